@@ -1,0 +1,105 @@
+#include "App.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "scenes/Scenes.h"
+
+namespace furrow {
+
+std::string Usage() {
+    return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-]\n"
+           "  --headless        run without a window at fixed 1/60 s frames\n"
+           "  --data-dir DIR    folder for saved data and the log (default: " +
+           fw::Paths::DefaultDataDir().string() +
+           ")\n"
+           "  --frames N        headless: stop after N frames\n"
+           "  --script FILE     headless: run a script of player actions and checks\n";
+}
+
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data-dir") {
+            auto* v = value("--data-dir");
+            if (!v)
+                return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--frames") {
+            auto* v = value("--frames");
+            if (!v)
+                return std::nullopt;
+            int n = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size() || n < 0) {
+                error = "--frames needs a whole number of frames, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--script") {
+            auto* v = value("--script");
+            if (!v)
+                return std::nullopt;
+            o.script = *v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.script.empty())
+        o.headless = true;
+    return o;
+}
+
+int RunApp(int argc, char** argv) {
+    std::string error;
+    auto parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::cerr << "furrow: " << error << "\n" << Usage();
+        return 2;
+    }
+    AppOptions opts = *parsed;
+    if (!opts.headless) {
+        std::cerr << "furrow: this build has no window; run with --headless\n";
+        return 2;
+    }
+
+    if (!opts.dataDir.empty())
+        fw::Paths::SetDataDir(opts.dataDir);
+    if (auto err = fw::PlayerPrefs::Open(fw::Paths::DataDir())) {
+        std::cerr << "furrow: " << *err << "\n";
+        return 1;
+    }
+    fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
+
+    int code = 0;
+    {
+        fw::Engine engine;
+        scenes::RegisterAll(engine);
+        engine.LoadSceneNow(0);
+        for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
+            engine.Step();
+            if (fw::Application::QuitRequested())
+                break;
+        }
+    }
+    fw::PlayerPrefs::Close();
+    fw::Log::SetFile({});
+    return code;
+}
+
+} // namespace furrow

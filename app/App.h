@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;  // empty: the default data folder
+    int frames = -1;      // headless: stop after this many frames (-1: until quit)
+    std::string script;   // headless: script file, "-" for standard input
+};
+
+// Parses the command line; on a bad flag returns nothing and fills `error`.
+std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+int RunApp(int argc, char** argv);
+
+} // namespace furrow

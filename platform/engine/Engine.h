@@ -1,0 +1,268 @@
+#pragma once
+// The engine: owns the objects, runs the frame, loads scenes, and holds the facilities that the
+// game reads as globals (time, clock, application, screen, device). One engine runs at a time;
+// tests create a fresh one per case.
+//
+// Frame order: scene load, main-thread queue, input/UI events (systems), fixed physics steps,
+// Start of new components, Update, sequences and delayed calls that fall due, LateUpdate,
+// end-of-frame destroys, drawing (systems).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "Component.h"
+#include "GameObject.h"
+
+namespace fw {
+
+// Engine-wide frame time. Everything is main-thread only.
+struct Time {
+    static inline float deltaTime = 0.0f;         // scaled
+    static inline float unscaledDeltaTime = 0.0f; // real frame time
+    static inline float timeScale = 1.0f;         // outlives scene loads
+    static inline float fixedDeltaTime = 0.02f;
+    static inline double time = 0.0;         // game time since start (scaled)
+    static inline double unscaledTime = 0.0; // real time since start
+    static inline std::int64_t frameCount = 0;
+};
+
+// Wall clock, UTC and local. Tests fix it and move it.
+class Clock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    static TimePoint UtcNow();
+    static TimePoint Now(); // local time, as a time point shifted by the local offset
+    static void SetFixed(TimePoint utc, std::chrono::minutes localOffset = {});
+    static void Advance(std::chrono::system_clock::duration d);
+    static void UseSystem();
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    static void Quit();
+    static bool QuitRequested();
+    // Opens an http(s) address in the system browser; anything else is refused with a log line.
+    static bool OpenURL(std::string_view url);
+    // Replaces how addresses are opened (headless runs and tests record them instead).
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    static const std::vector<std::string>& OpenedUrls();
+    // The real opener for the windowed game: xdg-open with the address as one argument.
+    static bool SystemUrlOpener(const std::string& url);
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability r);
+};
+
+struct Screen {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    static inline int sleepTimeout = SystemSetting;
+    static inline int width = 1920;
+    static inline int height = 1080;
+};
+
+class SystemInfo {
+public:
+    static int systemMemorySize(); // megabytes
+    static void SetSystemMemorySize(int megabytes);
+};
+
+// Engine subsystems (physics, UI, audio, drawing) hook into the frame through this.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PreUpdate() {}          // input and UI events
+    virtual void FixedStep(float step) {} // one physics step, before FixedUpdate callbacks
+    virtual void Render() {}
+    virtual void BeforeSceneUnload() {}
+};
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;
+    bool IsValid() const { return buildIndex >= 0; }
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get(); // throws when no engine runs
+    static Engine* TryGet();
+
+    // One frame. Headless runs use the fixed 1/60 s.
+    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+    void Step(float unscaledDt = kHeadlessFrame);
+    // Steps whole frames until `seconds` of real frame time have passed.
+    void Simulate(float seconds, float frame = kHeadlessFrame);
+
+    // Scenes.
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder build);
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    void ReloadActiveScene();
+    const SceneInfo& activeScene() const { return active_; }
+    bool HasPendingSceneLoad() const { return pending_.has_value(); }
+    // Loads at once (start-up and tests); normally loads wait for the next frame.
+    void LoadSceneNow(int buildIndex);
+
+    // Runs `build` as a scene build: Awake/OnEnable of what it creates run after it returns.
+    void Build(const std::function<void()>& build);
+
+    // Objects.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (includeInactive || o->activeInHierarchy())
+                if (auto* t = o->GetComponent<T>())
+                    return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (includeInactive || o->activeInHierarchy())
+                for (auto* t : o->GetComponents<T>())
+                    out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Work from any thread, run on the main thread at the start of the next frame, in order.
+    static void PostToMainThread(std::function<void()> work);
+
+    // Focus notice to every enabled, active component.
+    void SendApplicationFocus(bool hasFocus);
+
+    // Systems.
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+    template <class T, class... Args> T& GetOrAddSystem(Args&&... args) {
+        if (T* t = GetSystem<T>())
+            return *t;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+
+    // Runs `fn` inside the exception boundary: a failure becomes one error line naming `where`.
+    template <class F> static bool Guard(std::string_view where, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportFailure(where, e.what());
+        } catch (...) {
+            ReportFailure(where, "unknown exception");
+        }
+        return false;
+    }
+    static bool Guard(const Component& c, const char* callback, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+
+    struct RunningSequence {
+        Sequence::Handle handle;
+        Behaviour* owner;
+        std::shared_ptr<Object*> ownerToken;
+        double wakeTime = 0;
+        std::int64_t waitFrame = 0;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct PendingInvoke {
+        Behaviour* owner;
+        std::shared_ptr<Object*> ownerToken;
+        std::string method;
+        double dueTime;
+        std::int64_t scheduledFrame;
+        bool cancelled = false;
+    };
+    struct RegisteredScene {
+        std::string name;
+        int buildIndex;
+        SceneBuilder build;
+    };
+
+    static void ReportFailure(std::string_view where, std::string_view what);
+
+    // Lifecycle plumbing used by GameObject and Behaviour.
+    GameObject* NewObject(std::string name, GameObject* parent);
+    void OnComponentAdded(Component* c);
+    void Activate(Component* c);   // Awake (once) and OnEnable
+    void Deactivate(Component* c); // OnDisable and sequence stop
+    void StartSequence(Behaviour* owner, Sequence s);
+    void StopSequences(Behaviour* owner);
+    void ResumeSequence(RunningSequence& r);
+    void AddInvoke(Behaviour* owner, std::string_view method, float seconds);
+    void CancelInvokes(Behaviour* owner, std::string_view method, bool all);
+    bool HasInvoke(const Behaviour* owner, std::string_view method) const;
+
+    void DoSceneLoad();
+    void RunStarts();
+    void RunSequences();
+    void RunInvokes();
+    void FlushDestroys();
+    void DestroyNow(GameObject* o);
+    void DestroyComponentNow(Component* c);
+    void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_; // creation order; compacted after destroys
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_; // added during a build
+    int buildDepth_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    bool needsCompact_ = false;
+
+    std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    std::vector<PendingInvoke> invokes_;
+
+    std::vector<RegisteredScene> scenes_;
+    SceneInfo active_;
+    std::optional<int> pending_;
+    int sceneHandle_ = 1; // 0 is reserved for DontDestroyOnLoad
+
+    double fixedAccumulator_ = 0;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+};
+
+// Short forms for game code.
+inline void Destroy(GameObject* o) { Engine::Get().Destroy(o); }
+inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void DontDestroyOnLoad(GameObject* o) { Engine::Get().DontDestroyOnLoad(o); }
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+
+struct SceneManager {
+    static void LoadScene(std::string_view name) { Engine::Get().LoadScene(name); }
+    static void LoadScene(int buildIndex) { Engine::Get().LoadScene(buildIndex); }
+    static const SceneInfo& GetActiveScene() { return Engine::Get().activeScene(); }
+};
+
+} // namespace fw

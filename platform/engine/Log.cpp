@@ -1,0 +1,100 @@
+#include "Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace fw {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<LogLine> lines;
+    std::ofstream file;
+    bool echo = true;
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.lines.push_back({level, std::string(text)});
+    if (s.echo) {
+        auto& out = level == LogLevel::Info ? std::cout : std::cerr;
+        out << Prefix(level) << text << '\n';
+    }
+    if (s.file.is_open()) {
+        s.file << Prefix(level) << text << '\n';
+        s.file.flush();
+    }
+}
+
+std::vector<LogLine> Log::Lines() { return LinesSince(0); }
+
+std::vector<LogLine> Log::LinesSince(std::size_t from) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (from >= s.lines.size())
+        return {};
+    return {s.lines.begin() + static_cast<std::ptrdiff_t>(from), s.lines.end()};
+}
+
+std::size_t Log::Count() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.lines.size();
+}
+
+bool Log::Contains(std::string_view fragment) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    for (auto& l : s.lines)
+        if (l.text.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+void Log::Clear() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.lines.clear();
+}
+
+void Log::SetFile(const std::filesystem::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open())
+        s.file.close();
+    if (!path.empty())
+        s.file.open(path, std::ios::app);
+}
+
+void Log::SetEcho(bool toStdout) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = toStdout;
+}
+
+} // namespace fw

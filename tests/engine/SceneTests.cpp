@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+using namespace fw;
+
+namespace {
+
+struct Marker : Behaviour {
+    static inline int awakes = 0;
+    static inline Ref<Marker> first;
+    int value = 0;
+    void Awake() override {
+        ++awakes;
+        // Keep-first singleton: later copies remove themselves.
+        if (first && first.get() != this) {
+            Destroy(&gameObject());
+            return;
+        }
+        first = this;
+        DontDestroyOnLoad(&gameObject());
+    }
+};
+
+struct FieldReader : Behaviour {
+    int seenInAwake = -1;
+    int field = 0;
+    void Awake() override { seenInAwake = field; }
+};
+
+void RegisterTwoScenes(Engine& engine, FieldReader** reader) {
+    engine.RegisterScene("Menu", 1, [reader] {
+        GameObject::Create("menu-root");
+        GameObject::Create("Persistent")->AddComponent<Marker>();
+        auto* r = GameObject::Create("reader")->AddComponent<FieldReader>();
+        r->field = 42; // set after AddComponent, as a scene builder does
+        *reader = r;
+    });
+    engine.RegisterScene("Game", 2, [] { GameObject::Create("game-root"); });
+}
+
+} // namespace
+
+TEST(Scenes, LoadsNextFrameWithSurvivorsAndFieldsSetBeforeAwake) {
+    Engine engine;
+    Marker::awakes = 0;
+    Marker::first = nullptr;
+    FieldReader* reader = nullptr;
+    RegisterTwoScenes(engine, &reader);
+    engine.LoadScene("Menu");
+    EXPECT_EQ(GameObject::Find("menu-root"), nullptr) << "loads wait for the next frame";
+    engine.Step();
+    ASSERT_NE(GameObject::Find("menu-root"), nullptr);
+    EXPECT_EQ(reader->seenInAwake, 42);
+    EXPECT_EQ(engine.activeScene().name, "Menu");
+    Ref<FieldReader> readerRef = reader;
+
+    engine.LoadScene(2);
+    engine.Step();
+    EXPECT_EQ(engine.activeScene().buildIndex, 2);
+    EXPECT_EQ(GameObject::Find("menu-root"), nullptr);
+    EXPECT_NE(GameObject::Find("game-root"), nullptr);
+    EXPECT_NE(GameObject::Find("Persistent"), nullptr) << "survives the load";
+    EXPECT_FALSE(readerRef) << "a Ref to a destroyed scene's component is empty";
+
+    engine.LoadScene("Menu"); // the second Marker destroys itself
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(Marker::awakes, 2);
+    EXPECT_EQ(engine.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_TRUE(Marker::first);
+}
+
+TEST(Scenes, ReloadAndUnknownScene) {
+    Engine engine;
+    Log::Clear();
+    FieldReader* reader = nullptr;
+    RegisterTwoScenes(engine, &reader);
+    engine.LoadSceneNow(2);
+    Ref<GameObject> before = GameObject::Find("game-root");
+    engine.ReloadActiveScene();
+    engine.Step();
+    EXPECT_FALSE(before);
+    EXPECT_NE(GameObject::Find("game-root"), nullptr);
+    engine.LoadScene("Nowhere");
+    engine.Step();
+    EXPECT_EQ(engine.activeScene().name, "Game");
+    EXPECT_TRUE(Log::Contains("Scene 'Nowhere' couldn't be loaded"));
+}
+
+TEST(Scenes, TimeScaleOutlivesSceneLoads) {
+    Engine engine;
+    FieldReader* reader = nullptr;
+    RegisterTwoScenes(engine, &reader);
+    engine.LoadSceneNow(1);
+    Time::timeScale = 0.0f;
+    engine.LoadScene(2);
+    engine.Step();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+}
