@@ -19,8 +19,8 @@ Recorder* AddRecorder(GameObject* o, Events& ev, std::string id, bool frames = f
 } // namespace
 
 TEST(Lifecycle, CallbackOrderAcrossFramesAndDestroy) {
+    Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    Events ev;
     GameObject* o = GameObject::Create("a");
     // Outside a build, Awake and OnEnable run as the component is added; fields come after, so
     // fixtures add recorders with `out` unset and set it in a build instead.
@@ -36,8 +36,8 @@ TEST(Lifecycle, CallbackOrderAcrossFramesAndDestroy) {
 }
 
 TEST(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
+    Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    Events ev;
     GameObject* parent = GameObject::Create("p");
     GameObject* child = GameObject::Create("c", parent);
     parent->SetActive(false);
@@ -55,8 +55,8 @@ TEST(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
+    Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    Events ev;
     GameObject* o = GameObject::Create("o");
     Recorder* r = nullptr;
     engine.Build([&] {
@@ -140,8 +140,8 @@ TEST(Lifecycle, RefThrowsMissingReferenceWhenEmpty) {
 }
 
 TEST(Lifecycle, FocusReachesEveryEnabledActiveComponent) {
+    Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    Events ev;
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
     engine.Build([&] {
@@ -198,8 +198,8 @@ TEST(Transform, WorldPoseThroughParentsAndEulerConvention) {
 }
 
 TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
+    Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    Events ev;
     GameObject* off = GameObject::Create("off");
     off->SetActive(false);
     GameObject* o = GameObject::Create("o");
