@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -60,8 +61,13 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (!o.script.empty())
+    if (!o.script.empty()) {
+        if (o.frames >= 0) {
+            error = "--frames and --script cannot be used together: the script decides the frames";
+            return std::nullopt;
+        }
         o.headless = true;
+    }
     return o;
 }
 
@@ -78,6 +84,20 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
 
+    // A script is read and checked before the game starts, so a malformed one changes nothing.
+    ParsedScript script;
+    if (!opts.script.empty()) {
+        RegisterBaseScriptCommands();
+        std::string source;
+        if (!ReadScript(opts.script, source, error)) {
+            std::cerr << "furrow: " << error << "\n";
+            return 2;
+        }
+        script = ParseScript(source);
+        if (!script.errors.empty())
+            return PrintScriptErrors(script, std::cerr);
+    }
+
     if (!opts.dataDir.empty())
         fw::Paths::SetDataDir(opts.dataDir);
     if (auto err = fw::PlayerPrefs::Open(fw::Paths::DataDir())) {
@@ -88,13 +108,18 @@ int RunApp(int argc, char** argv) {
 
     int code = 0;
     {
+        const std::size_t logStart = fw::Log::Count();
         fw::Engine engine;
         scenes::RegisterAll(engine);
         engine.LoadSceneNow(0);
-        for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
-            engine.Step();
-            if (fw::Application::QuitRequested())
-                break;
+        if (!opts.script.empty()) {
+            code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
+        } else {
+            for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
+                engine.Step();
+                if (fw::Application::QuitRequested())
+                    break;
+            }
         }
     }
     fw::PlayerPrefs::Close();

@@ -26,7 +26,15 @@ struct ScriptCommand {
     std::function<std::string(const std::vector<std::string>& args)> validate;
     // Runs the command; returns a failure message (the check did not hold), or empty.
     std::function<std::string(ScriptContext& ctx, const std::vector<std::string>& args)> run;
+    // When set, the words from this argument on are one text: the rest of the line as written
+    // (surrounding spaces dropped; a "quoted" rest keeps its inner spaces and loses the quotes).
+    int textFrom = -1;
 };
+
+// The failure message of a check: what it wanted and what it saw.
+inline std::string ScriptMismatch(const std::string& expected, const std::string& found) {
+    return "expected: " + expected + "\nfound:    " + found;
+}
 
 class ScriptCommands {
 public:

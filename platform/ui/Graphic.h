@@ -1,0 +1,56 @@
+#pragma once
+// Visible UI elements. A graphic that is active, enabled and a raycast target takes pointer
+// events over its rectangle and hides what lies under it.
+#include <string>
+
+#include "RectTransform.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+
+namespace fw {
+
+class Graphic : public Behaviour {
+public:
+    Color color = Colors::White;
+    bool raycastTarget = true;
+
+    // The rectangle it covers on the screen (see RectTransform::ScreenRectOf).
+    Rect ScreenRect() const { return RectTransform::ScreenRectOf(gameObject()); }
+    bool TakesPointerAt(glm::vec2 screen) const {
+        return raycastTarget && isActiveAndEnabled() && ScreenRect().Contains(screen);
+    }
+};
+
+class Image : public Graphic {
+public:
+    std::string texture;     // texture name or path; empty draws the colour alone
+    float fillAmount = 1.0f; // share drawn, 0..1, filled left to right
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+// Labels let the pointer through unless asked otherwise: a label laid over a panel or a button
+// should not swallow the touches meant for what lies under it.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+
+    Text() {
+        color = Color{0.2f, 0.2f, 0.2f, 1.0f};
+        raycastTarget = false;
+    }
+};
+
+} // namespace fw
