@@ -4,10 +4,14 @@
 #include <iostream>
 
 #include "ScriptRunner.h"
+#include "platform/ads/AdScriptCommands.h"
+#include "platform/ads/ShippedAdServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "scenes/Scenes.h"
 
 namespace furrow {
@@ -88,6 +92,7 @@ int RunApp(int argc, char** argv) {
     ParsedScript script;
     if (!opts.script.empty()) {
         RegisterBaseScriptCommands();
+        fw::RegisterAdScriptCommands();
         std::string source;
         if (!ReadScript(opts.script, source, error)) {
             std::cerr << "furrow: " << error << "\n";
@@ -105,6 +110,14 @@ int RunApp(int argc, char** argv) {
         return 1;
     }
     fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
+    try {
+        fw::InstallShippedAdServices(fw::Settings::Load(), fw::Paths::DataDir());
+    } catch (const fw::SettingsError& e) {
+        std::cerr << "furrow: " << e.what() << "\n";
+        fw::PlayerPrefs::Close();
+        fw::Log::SetFile({});
+        return 1;
+    }
 
     int code = 0;
     {
@@ -122,6 +135,7 @@ int RunApp(int argc, char** argv) {
             }
         }
     }
+    fw::Services::Reset();
     fw::PlayerPrefs::Close();
     fw::Log::SetFile({});
     return code;

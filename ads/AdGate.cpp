@@ -1,0 +1,18 @@
+#include "AdGate.h"
+
+#include "RemoteConfig.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+bool AdGate::AdsOn() {
+    // Only exactly 1 means the player removed ads.
+    return fw::PlayerPrefs::GetInt("RemoveAds", 0) != 1 && RemoteConfig::IsAddEnable();
+}
+
+bool AdGate::Reachable() {
+    return fw::Application::internetReachability() != fw::NetworkReachability::NotReachable;
+}
+
+bool AdGate::Show() {
+    return AdsOn() && Reachable();
+}

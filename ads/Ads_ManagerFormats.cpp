@@ -1,0 +1,11 @@
+// The format operations that screens already call. Each format's own file takes its
+// operations over as that format is built; until then a request shows nothing.
+#include "Ads_Manager.h"
+
+void Ads_Manager::InitializeMaxlovin() {}
+void Ads_Manager::ShowInterstitial() {}
+void Ads_Manager::ShowRewardedVideo(RewardUserDelegate) {}
+void Ads_Manager::ShowAdmobInterstitial() {}
+void Ads_Manager::ShowAdmobAppOpenAd() {}
+void Ads_Manager::ShowMRecAdsLovin() {}
+void Ads_Manager::HideMRecAdsLovin() {}

@@ -1,0 +1,13 @@
+#include "Services.h"
+
+namespace fw {
+
+void Services::Reset() {
+    // Networks first: their callbacks may still report to analytics while they wind down.
+    second_.reset();
+    mediation_.reset();
+    attribution_.reset();
+    analytics_.reset();
+}
+
+} // namespace fw
