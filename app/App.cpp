@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/vehicle/VehicleScriptCommands.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "scenes/Scenes.h"
@@ -93,6 +94,7 @@ int RunApp(int argc, char** argv) {
     if (!opts.script.empty()) {
         RegisterBaseScriptCommands();
         fw::RegisterAdScriptCommands();
+        fw::RegisterVehicleScriptCommands();
         std::string source;
         if (!ReadScript(opts.script, source, error)) {
             std::cerr << "furrow: " << error << "\n";

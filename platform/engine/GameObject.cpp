@@ -146,9 +146,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             throw std::invalid_argument("SetParent: '" + name + "' cannot be its own descendant");
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();
-    if (parent_)
+    const int listeners = transform_.listenersBelow_;
+    if (parent_) {
+        if (listeners)
+            parent_->transform_.AddListenersBelow(-listeners);
         std::erase(parent_->children_, this);
+    }
     parent_ = newParent;
+    if (newParent && listeners)
+        newParent->transform_.AddListenersBelow(listeners);
     if (newParent) {
         newParent->children_.push_back(this);
         std::vector<GameObject*> stack{this};
@@ -162,6 +168,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
+    } else {
+        transform_.Changed();
     }
     RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
 }

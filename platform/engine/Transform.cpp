@@ -49,6 +49,7 @@ void Transform::SetPosition(const glm::vec3& world) {
         localPosition_ = glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(world, 1.0f));
     else
         localPosition_ = world;
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -56,6 +57,7 @@ void Transform::SetRotation(const glm::quat& world) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
     else
         localRotation_ = glm::normalize(world);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -66,16 +68,20 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = Euler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = Euler(degrees);
+    Changed();
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
-    else
+        Changed();
+    } else
         SetRotation(Euler(eulerDegrees) * rotation());
 }
 
@@ -98,6 +104,26 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetListener(Listener* listener) {
+    if ((listener_ != nullptr) != (listener != nullptr))
+        AddListenersBelow(listener ? 1 : -1);
+    listener_ = listener;
+}
+
+void Transform::AddListenersBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent())
+        t->listenersBelow_ += delta;
+}
+
+void Transform::NotifySubtree() {
+    // Listeners only note the change, so the hierarchy holds still while this walks it.
+    if (listener_)
+        listener_->OnTransformChanged(*this);
+    for (auto* c : owner_.children())
+        if (c->transform().listenersBelow_ > 0)
+            c->transform().NotifySubtree();
 }
 
 glm::quat Transform::Euler(const glm::vec3& d) {

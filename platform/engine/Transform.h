@@ -14,7 +14,23 @@ enum class Space { Self, World };
 
 class Transform {
 public:
+    // Told when a watched transform's world pose may have changed: through its own setters, an
+    // ancestor's, or a new parent. Subsystems that mirror poses (physics, for its static
+    // colliders) listen instead of polling thousands of transforms each step. Runs inside the
+    // setter, so it should only note the change.
+    class Listener {
+    public:
+        virtual void OnTransformChanged(Transform& changed) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
     explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    // One listener per transform; nullptr stops the notices.
+    void SetListener(Listener* listener);
+    Listener* listener() const { return listener_; }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
@@ -24,9 +40,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -56,7 +81,18 @@ public:
     static glm::vec3 ToEuler(const glm::quat& q);
 
 private:
+    friend class GameObject;
+    // One test while nothing in this subtree listens.
+    void Changed() {
+        if (listenersBelow_ > 0)
+            NotifySubtree();
+    }
+    void NotifySubtree();
+    void AddListenersBelow(int delta); // this transform and its ancestors
+
     GameObject& owner_;
+    Listener* listener_ = nullptr;
+    int listenersBelow_ = 0; // listeners in this subtree, this one included
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -1,0 +1,130 @@
+#include "VehicleScriptCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Autopilot.h"
+#include "VehicleSceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Script.h"
+
+namespace fw {
+namespace {
+
+bool ParseFloat(const std::string &s, float &out) {
+    const char *end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// Checks numbers against [lo, hi] (or > lo when `above`); returns an error text or empty.
+std::string CheckNumber(const std::string &what, const std::string &text, float lo, float hi,
+                        bool above = false) {
+    float v = 0;
+    if (!ParseFloat(text, v))
+        return what + " '" + text + "' is not a number";
+    if (above ? !(v > lo) : (v < lo || v > hi))
+        return what + " " + text +
+               (above ? " must be above " + std::to_string(lo)
+                      : " must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
+    return {};
+}
+
+float Number(const std::string &s) {
+    float v = 0;
+    ParseFloat(s, v);
+    return v;
+}
+
+std::string Where(const CarController &car) {
+    std::ostringstream out;
+    out.precision(3);
+    const glm::vec3 p = car.transform().position();
+    out << "(" << p.x << ", " << p.z << ")";
+    return out.str();
+}
+
+std::string DriveFor(ScriptContext &ctx, const VehicleInput &in, float seconds, const char *what) {
+    Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
+    if (!car)
+        return std::string(what) + ": there is no player vehicle";
+    car->SetInputOverride(in);
+    ctx.AdvanceSeconds(seconds);
+    if (car)
+        car->ClearInputOverride();
+    return {};
+}
+
+} // namespace
+
+void RegisterVehicleScriptCommands() {
+    ScriptCommands::Register(
+        {"drive", "drive THROTTLE STEER SECONDS",
+         [](const std::vector<std::string> &a) -> std::string {
+             if (a.size() != 3)
+                 return "drive takes THROTTLE STEER SECONDS";
+             for (auto e : {CheckNumber("throttle", a[0], -1, 1), CheckNumber("steer", a[1], -1, 1),
+                            CheckNumber("seconds", a[2], 0, 0, true)})
+                 if (!e.empty())
+                     return e;
+             return {};
+         },
+         [](ScriptContext &ctx, const std::vector<std::string> &a) {
+             return DriveFor(ctx, {Number(a.at(0)), 0.0f, Number(a.at(1)), 0.0f}, Number(a.at(2)),
+                             "drive");
+         }});
+    ScriptCommands::Register(
+        {"brake", "brake SECONDS",
+         [](const std::vector<std::string> &a) -> std::string {
+             if (a.size() != 1)
+                 return "brake takes SECONDS";
+             return CheckNumber("seconds", a[0], 0, 0, true);
+         },
+         [](ScriptContext &ctx, const std::vector<std::string> &a) {
+             return DriveFor(ctx, {0.0f, 1.0f, 0.0f, 0.0f}, Number(a.at(0)), "brake");
+         }});
+    ScriptCommands::Register(
+        {"drive-to", "drive-to X Z [TIMEOUT]",
+         [](const std::vector<std::string> &a) -> std::string {
+             if (a.size() != 2 && a.size() != 3)
+                 return "drive-to takes X Z and an optional TIMEOUT in seconds";
+             for (std::size_t i = 0; i < 2; ++i) {
+                 float v = 0;
+                 if (!ParseFloat(a[i], v))
+                     return (i ? "z '" : "x '") + a[i] + "' is not a number";
+             }
+             return a.size() == 3 ? CheckNumber("timeout", a[2], 0, 0, true) : std::string();
+         },
+         [](ScriptContext &ctx, const std::vector<std::string> &a) -> std::string {
+             Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
+             if (!car)
+                 return "drive-to: there is no player vehicle";
+             const float timeout = a.size() == 3 ? Number(a[2]) : 60.0f;
+             auto *pilot = car->GetComponent<Autopilot>();
+             if (!pilot)
+                 pilot = car->gameObject().AddComponent<Autopilot>();
+             Ref<Autopilot> ref(pilot);
+             pilot->waypoints = {glm::vec3(Number(a.at(0)), 0.0f, Number(a.at(1)))};
+             pilot->Restart();
+             pilot->SetEnabled(true);
+             const int frames = static_cast<int>(std::ceil(timeout / Engine::kHeadlessFrame));
+             for (int i = 0; i < frames && ref && car && !ref->finished(); ++i)
+                 ctx.AdvanceFrames(1);
+             const bool arrived = ref && ref->finished();
+             if (ref)
+                 ref->SetEnabled(false); // hands the car back to its controls
+             if (!car)
+                 return "drive-to: the player vehicle was destroyed on the way";
+             if (!arrived)
+                 return "drive-to: did not reach (" + a[0] + ", " + a[1] + ") within " +
+                        std::to_string(static_cast<int>(timeout)) + " s; the car stands at " +
+                        Where(*car);
+             return {};
+         }});
+}
+
+} // namespace fw
