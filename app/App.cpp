@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "ScriptRunner.h"
+#include "gameplay/GameplayHooks.h"
 #include "platform/ads/AdScriptCommands.h"
 #include "platform/ads/ShippedAdServices.h"
 #include "platform/engine/Engine.h"
@@ -125,6 +126,7 @@ int RunApp(int argc, char** argv) {
     {
         const std::size_t logStart = fw::Log::Count();
         fw::Engine engine;
+        InstallGameplayHooks();
         scenes::RegisterAll(engine);
         engine.LoadSceneNow(0);
         if (!opts.script.empty()) {

@@ -1,0 +1,5 @@
+#pragma once
+// Connects the vehicle package to the game: its engine-sound gate reads GamePlay::Engine, so no
+// car makes engine sound until the running level's engine-start button. Idempotent; the app
+// calls it at start-up (so the menus are gated too) and every GamePlay calls it when created.
+void InstallGameplayHooks();

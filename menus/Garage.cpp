@@ -1,0 +1,3 @@
+#include "Garage.h"
+
+int Garage::_index = 0;

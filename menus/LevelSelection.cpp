@@ -1,0 +1,3 @@
+#include "LevelSelection.h"
+
+int LevelSelection::LevelNo = 0;
