@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "AdsTestUtil.h"
 #include "ads/AdGate.h"
@@ -207,7 +208,8 @@ struct RevenueTest : Ads_ManagerTest {
     fs::path dir;
     std::shared_ptr<SimulatedMediationSdk> sdk;
     void SetUp() override {
-        dir = fs::temp_directory_path() / "furrow-ads-revenue";
+        // Unique per process: ctest runs each case in its own process, side by side.
+        dir = fs::temp_directory_path() / ("furrow-ads-revenue-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         MediationSimConfig c;
         c.loadLatency = 0.1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -391,7 +392,8 @@ TEST(AdSettings, ABadValueIsNamedByItsKey) {
 
 TEST(AdSettings, InstallingTheShippedServicesFillsTheRegistryOrNothing) {
     Engine engine;
-    const auto dir = std::filesystem::temp_directory_path() / "furrow-shipped-ads";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("furrow-shipped-ads-" + std::to_string(::getpid()));
     Services::Reset();
     EXPECT_THROW(
         InstallShippedAdServices(Shipped(R"({"ads": {"second_network": {"fill": 3}}})"), dir),
