@@ -4,9 +4,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 
-bool AdGate::AdsOn() {
+bool AdGate::AdsRemoved() {
     // Only exactly 1 means the player removed ads.
-    return fw::PlayerPrefs::GetInt("RemoveAds", 0) != 1 && RemoteConfig::IsAddEnable();
+    return fw::PlayerPrefs::GetInt("RemoveAds", 0) == 1;
+}
+
+bool AdGate::AdsOn() {
+    return !AdsRemoved() && RemoteConfig::IsAddEnable();
 }
 
 bool AdGate::Reachable() {

@@ -69,6 +69,8 @@ void Ads_Manager::OnAdRevenuePaidEvent(const std::string &, const fw::AdInfo &ad
 const fw::MethodTable &Ads_Manager::Methods() const {
     static const fw::MethodTable table = fw::MethodTable::Of<Ads_Manager>({
         {"DisanleNoAd", &Ads_Manager::DisanleNoAd},
+        {"LoadInterstitial", &Ads_Manager::LoadInterstitial},
+        {"LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo},
     });
     return table;
 }

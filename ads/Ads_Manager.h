@@ -100,12 +100,68 @@ public:
     // argument is not used: the impression record carries its own.
     void OnAdRevenuePaidEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
 
-    // ---- ad formats (built with their formats) ---------------------------------------------
-    void InitializeMaxlovin();
+    // ---- mediation interstitial and rewarded video (Ads_ManagerInterstitial.cpp) ------------
+    // Set-up from the mediation SDK's initialised handler: subscribes every handler of the
+    // format (again on each call), then loads.
+    void InitializeInterstitialAds();
+    void InitializeRewardedAds();
+    // Asks the SDK for an ad when the network is reachable; otherwise nothing, not even a
+    // retry. Also run by name ("LoadInterstitial", "LoadRewardedVideo") as the load retries.
+    void LoadInterstitial();
+    void LoadRewardedVideo();
+    // Show gate, then the ready interstitial; when none is ready, a load instead.
     void ShowInterstitial();
+    // Not gated by the ads-on test. Offline or not ready: the no-ad popup. A shown video keeps
+    // `callback` in NotifyReward, which runs when the reward is earned (never on close).
     void ShowRewardedVideo(RewardUserDelegate callback);
+    // The interstitial, paying `callback` when it closes. No screen calls it.
+    void ShowInterstitialVideo(RewardUserDelegate callback);
+    // 15 s interstitial spacing in UTC (skipped when "InterInterval" is 1). No show path calls it.
+    bool isDealayCompleteForInterAds();
+    void setTime1ForInterAds();
+
+    // ---- second network's interstitial (Ads_ManagerAdmob.cpp) -------------------------------
+    // The screens' interstitial request: this network's ad when one can be shown, otherwise
+    // the mediation interstitial. Returns at once.
     void ShowAdmobInterstitial();
+    // Requests one interstitial unless one is showable or a load is in flight.
+    void LoadAdmobInterstitial();
+    // Destroys a held interstitial (see DestroyInterstitialAd), then loads `ID`.
+    void LoadInterAd(std::string ID);
+    // Destroys and clears the held interstitial; with showappOpenOnAdmobClose on, asks slot 1
+    // of the app-open ads to show.
+    void DestroyInterstitialAd();
+    bool IsInterstitialAdAvailable() const;
+    bool IsInterstitialAdReady() const;
+
+    // ---- app-open ads and the resume rule (Ads_ManagerAppOpen.cpp) --------------------------
+    // The second network's two app-open slots: show the held ad when it can be shown and is
+    // younger than its 4 hours (local time), else request one.
     void ShowAdmobAppOpenAd();
+    void ShowAdmobAppOpenAd2();
+    // A load for the slot when its tests pass; a fresh ad is never replaced.
+    void LoadAdmobAppOpenAd();
+    void LoadAdmobAppOpenAd2();
+    // Destroy the slot's held ad, then start a load of `ID`. No in-flight guard: the callback
+    // that arrives last fills the slot.
+    void LoadAdmobOpenAd(std::string ID);
+    void LoadAdmobOpenAd2(std::string ID);
+    void DestroyAppOpenAd();
+    void DestroyAppOpenAd2();
+    bool IsAppOpenAdAvailable() const;
+    bool IsAppOpenAdAvailable2() const;
+    // The mediation app-open ad; shown only as the first-open ad of a run.
+    void LoadAppOpen();
+    void ShowAppOpen();
+    // The resume rule: on regaining focus, slot 1 unless nothing has loaded yet, another ad
+    // set the suppress flag, or 10 s have not passed since the last passing spacing check.
+    void OnApplicationFocus(bool hasFocus) override;
+    // More than 10 s of UTC time since TimeForAppOpenAds: stamps now and returns true.
+    bool isDealayCompleteForAppOpenAds();
+    void setTime1ForAds();
+
+    // ---- network start-up, banners and MREC (placeholders in Ads_ManagerFormats.cpp) --------
+    void InitializeMaxlovin();
     void ShowMRecAdsLovin();
     void HideMRecAdsLovin();
 
@@ -115,6 +171,48 @@ public:
     static void ResetClassState();
 
 private:
+    friend struct Ads_ManagerTestAccess; // tests reach the private set-up
+
     void InitializeAdmob();
     void MediationAdapterConsent(std::string AdapterClassname);
+
+    // Mediation interstitial and rewarded-video events.
+    void OnInterstitialLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnInterstitialFailedEvent(const std::string &adUnitId, const fw::ErrorInfo &errorInfo);
+    void InterstitialFailedToDisplayEvent(const std::string &adUnitId,
+                                          const fw::ErrorInfo &errorInfo, const fw::AdInfo &adInfo);
+    void OnInterstitialDismissedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnInterstitialAdClickedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnRewardedAdLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnRewardedAdFailedEvent(const std::string &adUnitId, const fw::ErrorInfo &errorInfo);
+    void OnRewardedAdFailedToDisplayEvent(const std::string &adUnitId,
+                                          const fw::ErrorInfo &errorInfo, const fw::AdInfo &adInfo);
+    void OnRewardedAdClickedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnRewardedAdDismissedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnRewardedAdReceivedRewardEvent(const std::string &adUnitId, const fw::Reward &reward,
+                                         const fw::AdInfo &adInfo);
+
+    // Second network's interstitial: the load callback and the events of a loaded ad, all on
+    // the main thread (handed over from the SDK's thread).
+    void OnInterstitialAdLoaded(std::shared_ptr<fw::InterstitialAd> ad,
+                                const fw::LoadAdError *error);
+    void RegisterInterstitialHandlers(fw::InterstitialAd &ad);
+
+    // App-open: the mediation ad's set-up and events, and the two slots of the second network.
+    void InitializeAppOppen();
+    void OnAppOpenLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnAppOpenDismissedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnAppOpenClickedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    struct AppOpenSlot;
+    AppOpenSlot Slot(int number);
+    bool SlotAvailable(int number) const;
+    void RequestSlot(int number);
+    void LoadSlot(int number, const std::string &ID);
+    void DestroySlot(int number);
+    void ShowSlot(int number);
+    void OnAppOpenAdLoaded(int number, std::shared_ptr<fw::AppOpenAd> ad,
+                           const fw::LoadAdError *error);
+    void RegisterAppOpenHandlers(int number, fw::AppOpenAd &ad);
+    // Every load of the second network gets a fresh request with nothing set on it.
+    fw::AdRequest CreateAdRequest() const;
 };

@@ -3,9 +3,5 @@
 #include "Ads_Manager.h"
 
 void Ads_Manager::InitializeMaxlovin() {}
-void Ads_Manager::ShowInterstitial() {}
-void Ads_Manager::ShowRewardedVideo(RewardUserDelegate) {}
-void Ads_Manager::ShowAdmobInterstitial() {}
-void Ads_Manager::ShowAdmobAppOpenAd() {}
 void Ads_Manager::ShowMRecAdsLovin() {}
 void Ads_Manager::HideMRecAdsLovin() {}
