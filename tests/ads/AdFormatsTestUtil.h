@@ -58,6 +58,7 @@ struct FormatsTest : AdsTest {
 
     FormatsTest() {
         fw::Clock::SetFixed(kStartUtc, kLocalOffset);
+        fw::SystemInfo::SetSystemMemorySize(2048);
         fw::MediationSimConfig m;
         m.loadLatency = kMediationLatency;
         m.revenue = {0.001, 0.002, 0.01, 0.02, 0.005};
