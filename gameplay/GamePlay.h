@@ -69,8 +69,12 @@ public:
     // The running controller. Empty before the first load, and once its scene is gone.
     static inline fw::Ref<GamePlay> Instance;
 
-    // Run-time state (never set in the scene) is mixed in where the designer declared it.
-    float TotalTime = 0.0f;       // the level's limit at engine start, lowered each frame; unread
+    // Run-time state is mixed in where the designer declared it. It is never set in the scene
+    // and no other component touches it, so it stays closed (tests reach it by subclassing).
+protected:
+    float TotalTime = 0.0f; // the level's limit at engine start, lowered each frame; unread
+
+public:
     std::vector<float> LevelTime; // per level: time limit, seconds
     Label Timer;
     Label CompleteTimer;
@@ -96,16 +100,23 @@ public:
     std::vector<std::string> levelInstructions; // per level
     Label instructionText;
     Label percentageText;
+
+protected:
     bool AdS = false; // fail-ad allowance; true from creation, used up by the first failure
+
+public:
     // The engine of the running level has been started. The vehicle package plays no engine
     // sound while it is false (see InstallGameplayHooks).
     static inline bool Engine = false;
     SceneObject Attachpos; // vehicle pose after the trolley hitch
+
+protected:
     bool isLevelCompleted = false;
     float remainingTime = 0.0f;
     bool isFailTriggered = false;
     bool isTimerRunning = false;
 
+public:
     // ---- level start ---------------------------------------------------------------------
     void Awake() override; // creation
     void Start() override; // first frame

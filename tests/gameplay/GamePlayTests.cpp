@@ -26,6 +26,18 @@ void ExpectAtMarker(const GameObject &o, const GameObject &marker) {
 
 // ---- creation and first frame --------------------------------------------------------------
 
+// The run-time state is the controller's own: the level's other components cannot reach it.
+// clang-format off
+template <class T>
+concept OpensRunState = requires(T &g) { g.TotalTime; } || requires(T &g) { g.AdS; } ||
+                        requires(T &g) { g.isLevelCompleted; } ||
+                        requires(T &g) { g.remainingTime; } ||
+                        requires(T &g) { g.isFailTriggered; } ||
+                        requires(T &g) { g.isTimerRunning; };
+// clang-format on
+static_assert(!OpensRunState<GamePlay>);
+static_assert(OpensRunState<TestGamePlay>);
+
 TEST_F(GameplayTest, CreationRegistersClearsEngineAndLoadsTheTimeLimit) {
     GamePlay::Engine = true; // left set by an earlier level
     auto s = BuildGameplayScene(engine);
@@ -101,7 +113,7 @@ class PlacementByLevel : public GameplayTest, public ::testing::WithParamInterfa
 
 TEST_P(PlacementByLevel, ChosenVehicleStartsAtTheLevelsMarker) {
     LevelSelection::LevelNo = GetParam().level;
-    auto s = BuildGameplayScene(engine);
+    auto s = BuildGameplayScene(engine, WakeVehicles);
     engine.Simulate(1.3f);
 
     EXPECT_EQ(ErrorLines(), 0) << Errors();
@@ -141,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameplayTest, HarvestLevelDrivesTheHarvesterAndPutsTheChosenVehicleAway) {
     LevelSelection::LevelNo = 6;
-    auto s = BuildGameplayScene(engine);
+    auto s = BuildGameplayScene(engine, [](GameplayScene &sc) {
+        WakeVehicles(sc);
+        sc.car(1).SetEnabled(true);
+    });
     engine.Simulate(1.3f);
 
     EXPECT_EQ(ErrorLines(), 0) << Errors();
@@ -261,7 +276,8 @@ TEST_F(GameplayTest, PausedPlacementHoldsItsWaits) {
 TEST_F(GameplayTest, AVehicleIndexBeyondTheListEndsOnlyThePlacementStep) {
     Garage::_index = 5;
     FrameCounter *counter = nullptr;
-    auto s = BuildGameplayScene(engine, [&](GameplayScene &) {
+    auto s = BuildGameplayScene(engine, [&](GameplayScene &sc) {
+        WakeVehicles(sc);
         counter = GameObject::Create("Counter")->AddComponent<FrameCounter>();
     });
     engine.Simulate(0.5f);
@@ -302,6 +318,20 @@ TEST_F(GameplayTest, EngineStartStopsAtAMissingEntry) {
     EXPECT_TRUE(GamePlay::Engine) << "steps before the failure stay done";
     EXPECT_EQ(s.progress->maxValue(), 1.0f) << "steps after it never ran";
     EXPECT_FALSE(s.gp->InstructionPanel->activeSelf());
+}
+
+TEST_F(GameplayTest, AMissingInstructionTextEndsOnlyTheTyping) {
+    auto s =
+        BuildGameplayScene(engine, [](GameplayScene &sc) { sc.gp->levelInstructions.resize(2); });
+    engine.Simulate(1.3f);
+    s.gp->EngineStart();
+    EXPECT_EQ(ErrorLines(), 1) << Errors();
+    EXPECT_TRUE(s.gp->InstructionPanel->activeSelf()) << "shown before the lookup";
+    EXPECT_EQ(s.gp->RunningSequenceCount(), 0);
+    // Engine start goes on past the launch of the typing.
+    EXPECT_TRUE(s.levels.at(2)->activeSelf());
+    ExpectAtMarker(*s.cube, *s.cubePositions.at(2));
+    EXPECT_EQ(s.levelLabel->text, "03");
 }
 
 TEST_F(GameplayTest, CreationWithoutTheLevelsTimeLimitFailsAfterRegistering) {

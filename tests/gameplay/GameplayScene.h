@@ -26,8 +26,15 @@
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/VehicleSettings.h"
 
-// Opens the controller's own steps to the tests; it adds nothing else.
+// Opens the controller's own steps and run-time state to the tests; it adds nothing else.
 struct TestGamePlay : GamePlay {
+    using GamePlay::AdS;
+    using GamePlay::isFailTriggered;
+    using GamePlay::isLevelCompleted;
+    using GamePlay::isTimerRunning;
+    using GamePlay::remainingTime;
+    using GamePlay::TotalTime;
+
     using GamePlay::DriveCall;
     using GamePlay::ShowInstructions;
     using GamePlay::SwitchToHarvestor;
@@ -100,6 +107,15 @@ struct GameplayScene {
     }
     fw::Rigidbody &body(int i) const { return *vehicles.at(i)->GetComponent<fw::Rigidbody>(); }
 };
+
+// A scene whose vehicles stand awake with their walking-phase part (child 4) shown: what
+// placement puts away is then visible.
+inline void WakeVehicles(GameplayScene &s) {
+    for (int v = 0; v < GameplayScene::kVehicles; ++v) {
+        s.vehicle(v)->SetActive(true);
+        s.part(v, 4).SetActive(true);
+    }
+}
 
 // Builds the scene as one scene build: `tweak` runs last, so the controller's creation sees
 // whatever it changed.
