@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -8,9 +9,14 @@
 namespace fw {
 namespace {
 
+// The level logs a line every frame, so memory keeps only the newest lines; indices stay
+// absolute, so "since the last look" still works after old lines are dropped.
+constexpr std::size_t kKeptLines = 100000;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<LogLine> lines;
+    std::deque<LogLine> lines;
+    std::size_t dropped = 0; // lines before lines.front()
     std::ofstream file;
     bool echo = true;
 };
@@ -41,6 +47,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.lines.push_back({level, std::string(text)});
+    if (s.lines.size() > kKeptLines) {
+        s.lines.pop_front();
+        ++s.dropped;
+    }
     if (s.echo) {
         auto& out = level == LogLevel::Info ? std::cout : std::cerr;
         out << Prefix(level) << text << '\n';
@@ -56,15 +66,16 @@ std::vector<LogLine> Log::Lines() { return LinesSince(0); }
 std::vector<LogLine> Log::LinesSince(std::size_t from) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (from >= s.lines.size())
+    const std::size_t skip = from > s.dropped ? from - s.dropped : 0;
+    if (skip >= s.lines.size())
         return {};
-    return {s.lines.begin() + static_cast<std::ptrdiff_t>(from), s.lines.end()};
+    return {s.lines.begin() + static_cast<std::ptrdiff_t>(skip), s.lines.end()};
 }
 
 std::size_t Log::Count() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return s.lines.size();
+    return s.dropped + s.lines.size();
 }
 
 bool Log::Contains(std::string_view fragment) {
@@ -80,6 +91,7 @@ void Log::Clear() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+    s.dropped = 0;
 }
 
 void Log::SetFile(const std::filesystem::path& path) {

@@ -23,10 +23,11 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Snapshot of every line since the last Clear.
+    // Snapshot of the kept lines since the last Clear (the newest 100,000).
     static std::vector<LogLine> Lines();
     // Lines from index `from` on; used by checks that read "since the last look".
     static std::vector<LogLine> LinesSince(std::size_t from);
+    // Lines written since the last Clear, dropped ones included.
     static std::size_t Count();
     static bool Contains(std::string_view fragment);
     static void Clear();

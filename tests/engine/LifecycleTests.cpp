@@ -209,3 +209,19 @@ TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
     EXPECT_EQ(ev.back(), "o:OnDisable");
     EXPECT_THROW(off->SetParent(o), std::invalid_argument);
 }
+
+TEST(Log, KeepsTheNewestLinesWithAbsoluteIndices) {
+    Log::SetEcho(false);
+    Log::Clear();
+    for (int i = 0; i < 100005; ++i)
+        Log::Info("line " + std::to_string(i));
+    EXPECT_EQ(Log::Count(), 100005u);
+    EXPECT_EQ(Log::Lines().size(), 100000u);
+    EXPECT_EQ(Log::Lines().front().text, "line 5");
+    auto tail = Log::LinesSince(100003);
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_EQ(tail[0].text, "line 100003");
+    EXPECT_EQ(Log::LinesSince(2).size(), 100000u) << "dropped lines are simply gone";
+    Log::Clear();
+    Log::SetEcho(true);
+}
