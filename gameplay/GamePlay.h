@@ -10,7 +10,9 @@
 // Lifecycle: creation (Awake) registers the controller, clears Engine and loads the time limit;
 // the first frame (Start) either lets the farmer walk (level 0) or starts the placement
 // sequence DriveCall. Every sequence runs on this component, in game time, and stops only when
-// its object is deactivated or destroyed.
+// its object is deactivated or destroyed; the few that a vehicle runs (a crash's Fail, the
+// tube-well scene) die with that vehicle instead. After OK each frame counts the time down;
+// Complete or Fail ends the level, and its exits all leave through a scene load.
 #include <string>
 #include <vector>
 
@@ -126,6 +128,50 @@ public:
     void Ok();
     void StartLevelTimer(float totalseconds);
     void UpdateCash();
+
+    // ---- timer, completion and failure ---------------------------------------------------
+    void Update() override; // each frame
+    void UpdateLevelTimer();
+    // Both are started with StartSequence: Complete always on the controller, Fail on the
+    // controller (time out) or on the crashed vehicle's own component.
+    fw::Sequence Fail();
+    fw::Sequence Complete();
+    void LevelCompleteMethod(); // scene binding: starts Complete on the controller
+
+    // ---- pause panel and level exits (button handlers) -----------------------------------
+    void Pause();
+    void Resume();
+    void Home();
+    void Restart();
+    void Next();
+    void ShowAds();
+    void SkipLevel();
+    void levelSkipad(); // reward of the skip video
+    void UIButtonController();
+    void Music();
+    void MusicOff();
+    void Sound();
+    void SoundOff();
+    void Steering();
+    void Touch();
+
+    // ---- tool attach and cut-scenes ------------------------------------------------------
+    // Moves the target cube on and picks the tool attach by level; also the vehicle package's
+    // trailer-hitch hook.
+    void Bluecube();
+    void BlueCubeFalse(); // hides the chosen vehicle's guide line
+    fw::Sequence RotvatorCall();
+    fw::Sequence SeedingCall();
+    fw::Sequence SepreyCall();
+    fw::Sequence TrollyAttach(); // run on the controller
+    void TrollyAttachScene();    // scene binding: starts TrollyAttach on the controller
+    // Run on the vehicle's own Player component, so it ends if the vehicle is deactivated.
+    fw::Sequence TubeWailScene();
+    // Run on the controller whoever asks, so hiding the vehicle does not end it.
+    fw::Sequence HarvestorScene();
+
+    // ---- walk-in level -------------------------------------------------------------------
+    void Drive(); // Drive button: ad, then the placement sequence
 
     const fw::MethodTable &Methods() const override;
 

@@ -5,4 +5,9 @@
 
 void InstallGameplayHooks() {
     fw::VehicleHooks::engineSoundGate = [] { return GamePlay::Engine; };
+    // Every hitch moves the target cube on; without a running controller it calls nothing.
+    fw::VehicleHooks::trailerHitched = [] {
+        if (GamePlay *controller = GamePlay::Instance.get())
+            controller->Bluecube();
+    };
 }

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GamePlay.h"
+#include "gameplay/Player.h"
 #include "menus/Garage.h"
 #include "menus/LevelSelection.h"
+#include "menus/MusicScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -97,6 +100,7 @@ struct GameplayScene {
     fw::Text *levelLabel = nullptr;
     fw::Text *instructions = nullptr;
     fw::GameObject *cube = nullptr;
+    fw::Text *timer = nullptr;
 
     fw::GameObject *vehicle(int i) const { return vehicles.at(i); }
     fw::GameObject &part(int vehicle, int child) const {
@@ -187,6 +191,9 @@ inline GameplayScene BuildGameplayScene(fw::Engine &engine,
         g.instructionText = s.instructions;
         s.progress = Hidden("ProgressBar")->AddComponent<fw::Slider>();
         g.progressBar = s.progress;
+        s.timer = fw::GameObject::Create("Timer")->AddComponent<fw::Text>();
+        s.timer->text = "--:--"; // the scene's own text until the count-down writes it
+        g.Timer = s.timer;
 
         if (tweak)
             tweak(s);
@@ -208,9 +215,17 @@ struct GameplayTest : ::testing::Test {
         GamePlay::Engine = false;
         fw::VehicleHooks::engineSoundGate = nullptr;
         fw::VehicleSceneManager::DeRegisterPlayerVehicle();
+        fw::VehicleHooks::trailerHitched = nullptr;
+        fw::VehicleSettings::mobileController = fw::MobileController::TouchScreen;
+        fw::Time::timeScale = 1.0f;
+        fw::AudioListener::SetVolume(1.0f);
+        MusicScript::instance = nullptr;
     }
     void TearDown() override {
         fw::VehicleHooks::engineSoundGate = nullptr;
+        fw::VehicleHooks::trailerHitched = nullptr;
+        fw::Time::timeScale = 1.0f;
+        fw::AudioListener::SetVolume(1.0f);
         fw::Log::SetEcho(true);
     }
 
@@ -228,3 +243,99 @@ struct GameplayTest : ::testing::Test {
         return all;
     }
 };
+
+// ---- the level's end and its cut-scenes -------------------------------------------------------
+
+// A sound that plays long enough to be heard stopping.
+inline fw::AudioSource *Sound(const std::string &name) {
+    auto *source = fw::GameObject::Create(name)->AddComponent<fw::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = fw::AudioClip::Create(name, 44100 * 30, 1, 44100);
+    return source;
+}
+
+// Objects of the timer, completion, pause and cut-scene steps, added to a scene build (use it
+// inside the tweak of BuildGameplayScene). Each level group gets child 0 and the loose tool as
+// child 1; each vehicle carries its trigger script with hidden tools; the trigger lists hold two
+// objects each, the Level6Triggers ones hidden with child 0 low; every panel, cover and
+// cut-scene starts hidden, the trolley and its marker shown.
+struct LevelEnd {
+    fw::Text *completeTimer = nullptr;
+    fw::Text *percentage = nullptr;
+    fw::AudioSource *fireworks = nullptr;
+    fw::AudioSource *completeSound = nullptr;
+    std::vector<fw::GameObject *> cubePositions2;
+    std::vector<Player *> scripts; // per vehicle
+    fw::GameObject *l3 = nullptr, *l4 = nullptr, *l6 = nullptr, *attachpos = nullptr;
+    fw::GameObject *tubewellAt = nullptr;
+};
+
+inline LevelEnd LayLevelEnd(GameplayScene &s) {
+    LevelEnd e;
+    GamePlay &g = *s.gp;
+    g.CompletePanel = Hidden("CompletePanel");
+    g.FailPanel = Hidden("FailPanel");
+    g.PausePanel = Hidden("PausePanel");
+    g.BlackPanel = Hidden("BlackPanel");
+    g.StartSceneCamera = Hidden("StartSceneCamera");
+    g.TubewailScene = Hidden("TubewellScene");
+    g.HarvestorSscene = Hidden("HarvesterScene");
+    g.Trolley = fw::GameObject::Create("Trolley");
+    g.Attachcube = fw::GameObject::Create("AttachCube");
+    g.DriveBtn = Hidden("DriveBtn");
+    e.l3 = Marker("L3AttachPosition", {31.0f, 0.0f, 3.0f}, 90.0f);
+    e.l4 = Marker("L4AttachPosition", {41.0f, 0.0f, 4.0f}, 120.0f);
+    e.l6 = Marker("L6AttachPosition", {61.0f, 0.0f, 6.0f}, 200.0f);
+    e.attachpos = Marker("Attachpos", {-5.0f, 0.0f, 12.0f}, 45.0f);
+    e.tubewellAt = Marker("TubewailPosition", {7.0f, 0.0f, 70.0f}, 270.0f);
+    g.L3AttachPosition = e.l3;
+    g.L4AttachPosition = e.l4;
+    g.L6AttachPosition = e.l6;
+    g.Attachpos = e.attachpos;
+    g.TubewailPosition = e.tubewellAt;
+
+    e.completeTimer = fw::GameObject::Create("CompleteTimer")->AddComponent<fw::Text>();
+    e.completeTimer->text = "--:--";
+    g.CompleteTimer = e.completeTimer;
+    e.percentage = fw::GameObject::Create("Percentage")->AddComponent<fw::Text>();
+    g.percentageText = e.percentage;
+    e.fireworks = Sound("Fireworks");
+    g.fireworks = e.fireworks;
+    e.completeSound = Sound("CompleteSound");
+    g.CompleteS = e.completeSound;
+    g.ParticalsHarv = WithChild0("ParticalsHarv");
+
+    for (int v = 0; v < GameplayScene::kVehicles; ++v) {
+        const std::string n = std::to_string(v);
+        g.Particals.push_back(WithChild0("Particals" + n));
+        g.MachineAttachScene.push_back(Hidden("MachineAttach" + n));
+        g.RotvaterAttachScene.push_back(Hidden("RotavatorAttach" + n));
+        g.SeedingAttachScene.push_back(Hidden("SeedingAttach" + n));
+        g.SepreyAttachScene.push_back(Hidden("SprayerAttach" + n));
+        g.TrollyAttched.push_back(Hidden("TrolleyAttach" + n));
+        Player *script = s.vehicle(v)->AddComponent<Player>();
+        script->cam = g.cam;
+        script->Rotavator = Hidden("Rotavator" + n, s.vehicle(v));
+        script->Seeding = Hidden("Seeding" + n, s.vehicle(v));
+        script->Seprey = Hidden("Sprayer" + n, s.vehicle(v));
+        e.scripts.push_back(script);
+    }
+    for (int l = 0; l < GameplayScene::kLevels; ++l) {
+        fw::GameObject::Create("Level" + std::to_string(l) + "/0", s.levels.at(l));
+        fw::GameObject::Create("Level" + std::to_string(l) + "/LooseTool", s.levels.at(l));
+        e.cubePositions2.push_back(
+            Marker("CubeAt2_" + std::to_string(l), {-3.0f * l, 0.5f, 9.0f}, 10.0f * l));
+        g.BlueCubePosition2.push_back(e.cubePositions2.back());
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        g.Level2Triggers.push_back(fw::GameObject::Create("L2Trigger" + n));
+        g.Level3Triggers.push_back(fw::GameObject::Create("L3Trigger" + n));
+        g.Level4Triggers.push_back(WithChild0("L4Trigger" + n));
+        fw::GameObject *lifted = Hidden("L6Trigger" + n);
+        fw::GameObject *low = fw::GameObject::Create("L6Trigger" + n + "/0", lifted);
+        low->transform().SetPosition({2.0f * i, -3.0f, 8.0f});
+        g.Level6Triggers.push_back(lifted);
+    }
+    return e;
+}
