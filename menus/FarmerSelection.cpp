@@ -1,0 +1,148 @@
+// FarmerSelection: browsing, buying and video unlocks of farmer skins, and the saved choice.
+#include "FarmerSelection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "MainMenu.h"
+#include "ads/Ads_Manager.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+std::size_t Position(int i) {
+    if (i < 0)
+        throw std::out_of_range("farmer " + std::to_string(i) + " is negative");
+    return static_cast<std::size_t>(i);
+}
+
+int Cash() {
+    return fw::PlayerPrefs::GetInt("TotalCash", 0);
+}
+
+} // namespace
+
+std::string FarmerSelection::FarmerKey(int i) {
+    return "Farmer" + std::to_string(i);
+}
+
+void FarmerSelection::Start() {
+    fw::Time::timeScale = 1.0f;
+    instance = this;
+    // The panel opens on the farmer selected last, not the one last browsed.
+    _index = fw::PlayerPrefs::GetInt("SelectedFarmer", 0);
+    fw::PlayerPrefs::SetInt("Farmer0", 1);
+    totalCoin->text = std::to_string(Cash());
+    SetFarmer();
+}
+
+void FarmerSelection::SetFarmer() {
+    if (fw::PlayerPrefs::GetInt(FarmerKey(_index), 0) == 1) {
+        Price->text = "FREE"; // the buy popup keeps its last price
+        Buybutton->SetActive(false);
+        SelectButton->SetActive(true);
+    } else {
+        const std::string price = std::to_string(FarmerPrice.at(Position(_index)));
+        Price->text = price;
+        PriceBuyPnl->text = price;
+        Buybutton->SetActive(true);
+        SelectButton->SetActive(false);
+    }
+    totalCoin->text = std::to_string(Cash());
+    ApplyTextures();
+}
+
+int FarmerSelection::GetTotalSkins() const {
+    // Only the first set decides how many farmers there are.
+    if (materialTextureSets.empty())
+        return 0;
+    return static_cast<int>(materialTextureSets.front().textures.size());
+}
+
+void FarmerSelection::ApplyTextures() {
+    ApplyMaterialTextureSets(*farmerRenderer, materialTextureSets, _index);
+}
+
+void FarmerSelection::Left() {
+    const int n = GetTotalSkins();
+    _index = _index > 0 ? _index - 1 : n - 1;
+    SetFarmer();
+}
+
+void FarmerSelection::Right() {
+    const int n = GetTotalSkins();
+    _index = _index < n - 1 ? _index + 1 : 0;
+    SetFarmer();
+}
+
+void FarmerSelection::Buy() {
+    if (fw::PlayerPrefs::GetInt(FarmerKey(_index), 0) != 1) {
+        const int cash = Cash();
+        const int price = FarmerPrice.at(Position(_index));
+        if (cash < price) {
+            LowCashPanel->SetActive(true);
+        } else {
+            const std::int64_t left = std::int64_t{cash} - price;
+            // A negative price could push the cash past what an int holds.
+            if (left > std::numeric_limits<int>::max())
+                throw std::overflow_error("TotalCash out of range");
+            fw::PlayerPrefs::SetInt("TotalCash", static_cast<int>(left));
+            fw::PlayerPrefs::SetInt(FarmerKey(_index), 1);
+            BuyPanel->SetActive(true);
+        }
+    }
+    SetFarmer();
+}
+
+void FarmerSelection::SelectFarmer() {
+    fw::PlayerPrefs::SetInt("SelectedFarmer", _index);
+    MainMenu::instance->ENVSelection->SetActive(true);
+    StartSequence(StartLoading());
+}
+
+fw::Sequence FarmerSelection::StartLoading() {
+    loadingPanel->SetActive(true);
+    co_await fw::WaitForSeconds(2.0f);
+    co_await fw::WaitForSeconds(2.0f);
+    loadingPanel->SetActive(false);
+    MainMenu::instance->ENVSelection->SetActive(true);
+    MainMenu::instance->FarmerSelection->SetActive(false);
+}
+
+void FarmerSelection::Back() {
+    MainMenuPanel->SetActive(true);
+    farmerPanel->SetActive(false);
+}
+
+void FarmerSelection::WatchVideoToUnlock() {
+    if (!Ads_Manager::Instance)
+        return;
+    // The reward may arrive after this panel is gone; the handle then ends the callback with a
+    // missing-reference error instead of touching a dead object.
+    Ads_Manager::Instance->ShowRewardedVideo(
+        [self = fw::Ref<FarmerSelection>(this)] { self->Reward(); });
+}
+
+void FarmerSelection::Reward() {
+    // The farmer shown when the reward arrives, not when the video was asked for.
+    fw::PlayerPrefs::SetInt(FarmerKey(_index), 1);
+    SetFarmer();
+}
+
+const fw::MethodTable &FarmerSelection::Methods() const {
+    static const fw::MethodTable table = fw::MethodTable::Of<FarmerSelection>({
+        {"SetFarmer", &FarmerSelection::SetFarmer},
+        {"ApplyTextures", &FarmerSelection::ApplyTextures},
+        {"Left", &FarmerSelection::Left},
+        {"Right", &FarmerSelection::Right},
+        {"Buy", &FarmerSelection::Buy},
+        {"SelectFarmer", &FarmerSelection::SelectFarmer},
+        {"Back", &FarmerSelection::Back},
+        {"WatchVideoToUnlock", &FarmerSelection::WatchVideoToUnlock},
+        {"Reward", &FarmerSelection::Reward},
+    });
+    return table;
+}

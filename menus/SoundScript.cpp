@@ -1,0 +1,17 @@
+#include "SoundScript.h"
+
+#include "platform/engine/Engine.h"
+
+void SoundScript::Awake() {
+    // Keep the first copy: the sound already playing must go on across scene loads.
+    if (instance && instance.get() != this)
+        fw::Destroy(&gameObject());
+    else
+        instance = this;
+    fw::DontDestroyOnLoad(&gameObject());
+}
+
+// A level left from its pause panel arrives with time scale 0.
+void SoundScript::Start() {
+    fw::Time::timeScale = 1.0f;
+}
