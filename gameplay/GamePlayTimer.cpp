@@ -5,6 +5,8 @@
 #include <string>
 
 #include "GamePlay.h"
+
+#include "menus/Cash.h"
 #include "SceneAccess.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
@@ -155,8 +157,7 @@ fw::Sequence GamePlay::Complete() {
     fireworks->Stop();
     CompleteTimer->text = TimeLeft(remainingTime);
     // Capped rather than wrapped: a full purse must not turn negative.
-    const int cash = fw::PlayerPrefs::GetInt("TotalCash", 0);
-    fw::PlayerPrefs::SetInt("TotalCash", cash > INT_MAX - 500 ? INT_MAX : cash + 500);
+    cash::Add(500);
     UpdateCash();
     AskForInterstitial(RemoteConfig::IshowCompleteAdmob());
     BlackScreen->SetActive(false);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Cash.h"
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
@@ -17,10 +18,6 @@ std::size_t Position(int i) {
     if (i < 0)
         throw std::out_of_range("farmer " + std::to_string(i) + " is negative");
     return static_cast<std::size_t>(i);
-}
-
-int Cash() {
-    return fw::PlayerPrefs::GetInt("TotalCash", 0);
 }
 
 } // namespace
@@ -35,7 +32,7 @@ void FarmerSelection::Start() {
     // The panel opens on the farmer selected last, not the one last browsed.
     _index = fw::PlayerPrefs::GetInt("SelectedFarmer", 0);
     fw::PlayerPrefs::SetInt("Farmer0", 1);
-    totalCoin->text = std::to_string(Cash());
+    totalCoin->text = std::to_string(cash::Total());
     SetFarmer();
 }
 
@@ -51,7 +48,7 @@ void FarmerSelection::SetFarmer() {
         Buybutton->SetActive(true);
         SelectButton->SetActive(false);
     }
-    totalCoin->text = std::to_string(Cash());
+    totalCoin->text = std::to_string(cash::Total());
     ApplyTextures();
 }
 
@@ -79,21 +76,7 @@ void FarmerSelection::Right() {
 }
 
 void FarmerSelection::Buy() {
-    if (fw::PlayerPrefs::GetInt(FarmerKey(_index), 0) != 1) {
-        const int cash = Cash();
-        const int price = FarmerPrice.at(Position(_index));
-        if (cash < price) {
-            LowCashPanel->SetActive(true);
-        } else {
-            const std::int64_t left = std::int64_t{cash} - price;
-            // A negative price could push the cash past what an int holds.
-            if (left > std::numeric_limits<int>::max())
-                throw std::overflow_error("TotalCash out of range");
-            fw::PlayerPrefs::SetInt("TotalCash", static_cast<int>(left));
-            fw::PlayerPrefs::SetInt(FarmerKey(_index), 1);
-            BuyPanel->SetActive(true);
-        }
-    }
+    cash::Purchase(FarmerKey(_index), FarmerPrice.at(Position(_index)), LowCashPanel, BuyPanel);
     SetFarmer();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Cash.h"
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
@@ -20,10 +21,6 @@ std::size_t Position(int i) {
     if (i < 0)
         throw std::out_of_range("vehicle " + std::to_string(i) + " is negative");
     return static_cast<std::size_t>(i);
-}
-
-int Cash() {
-    return fw::PlayerPrefs::GetInt("TotalCash", 0);
 }
 
 } // namespace
@@ -43,7 +40,7 @@ void Garage::Start() {
     if (fw::PlayerPrefs::GetInt("UnlockTractor", 0) == 1)
         for (std::size_t i = 0; i < Vehicle.size(); ++i)
             fw::PlayerPrefs::SetInt(VehicleKey(static_cast<int>(i)), 1);
-    totalCoin->text = std::to_string(Cash());
+    totalCoin->text = std::to_string(cash::Total());
     SetVehicle();
 }
 
@@ -59,7 +56,7 @@ void Garage::SetVehicle() {
         Buybutton->SetActive(true);
         SelectButton->SetActive(false);
     }
-    totalCoin->text = std::to_string(Cash());
+    totalCoin->text = std::to_string(cash::Total());
     DisableAllVehicle();
     Vehicle.at(Position(_index))->SetActive(true);
 }
@@ -86,21 +83,7 @@ void Garage::Right() {
 }
 
 void Garage::Buy() {
-    if (fw::PlayerPrefs::GetInt(VehicleKey(_index), 0) != 1) {
-        const int cash = Cash();
-        const int price = VehiclePrice.at(Position(_index));
-        if (cash < price) {
-            LowCashPanel->SetActive(true);
-        } else {
-            const std::int64_t left = std::int64_t{cash} - price;
-            // A negative price could push the cash past what an int holds.
-            if (left > std::numeric_limits<int>::max())
-                throw std::overflow_error("TotalCash out of range");
-            fw::PlayerPrefs::SetInt("TotalCash", static_cast<int>(left));
-            fw::PlayerPrefs::SetInt(VehicleKey(_index), 1);
-            BuyPanel->SetActive(true);
-        }
-    }
+    cash::Purchase(VehicleKey(_index), VehiclePrice.at(Position(_index)), LowCashPanel, BuyPanel);
     SetVehicle();
 }
 

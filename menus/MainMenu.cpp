@@ -1,6 +1,8 @@
 // MainMenu: the menu scene's panels, its three timed transitions and the cash labels.
 #include "MainMenu.h"
 
+#include "Cash.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr const char *kCashKey = "TotalCash";
 
 // The audio source on a persistent audio object; the object itself may be missing (then the
 // caller skips), but one that is there without its source is a broken scene.
@@ -24,15 +25,6 @@ fw::AudioSource &SourceOn(const fw::Component &holder) {
     if (!source)
         throw fw::MissingReference("no audio source on " + holder.gameObject().name);
     return *source;
-}
-
-// Saturates instead of wrapping: a huge balance must not turn negative.
-void AddCash(int amount) {
-    const std::int64_t cash =
-        static_cast<std::int64_t>(fw::PlayerPrefs::GetInt(kCashKey, 0)) + amount;
-    fw::PlayerPrefs::SetInt(kCashKey, cash > std::numeric_limits<int>::max()
-                                          ? std::numeric_limits<int>::max()
-                                          : static_cast<int>(cash));
 }
 
 // A menu interstitial (ad steps 2 and 3). Inside the boundary of its own: a failing ad request
@@ -145,7 +137,7 @@ void MainMenu::VideoReword() {
             if (self)
                 self->OnAdCompleted();
             else
-                AddCash(FreeCashReward);
+                cash::Add(FreeCashReward);
         }));
 }
 
@@ -173,13 +165,13 @@ void MainMenu::ENVToBack() {
 }
 
 void MainMenu::UpdateCash() {
-    const std::string cash = std::to_string(fw::PlayerPrefs::GetInt(kCashKey, 0));
+    const std::string total = std::to_string(cash::Total());
     for (const auto &label : totalcoin)
-        label->text = cash;
+        label->text = total;
 }
 
 void MainMenu::OnAdCompleted() {
-    AddCash(FreeCashReward);
+    cash::Add(FreeCashReward);
     UpdateCash();
 }
 
