@@ -123,34 +123,36 @@ TEST_F(MenuTest, TheMenuEnteredAgainNamesTheNewController) {
 }
 
 TEST_F(MenuTest, PanelButtonsSwitchAtOnce) {
+    // Plain function pointers and object pointers: GCC 12's sanitizer build miscompiles tables of
+    // member pointers inside test bodies.
+    Build();
     struct Case {
         const char *name;
-        void (MainMenu::*press)();
-        std::vector<fw::GameObject * MenuTest::*> on, off;
+        void (*press)(MainMenu &);
+        std::vector<fw::GameObject *> on, off;
     } cases[] = {
-        {"Play", &MainMenu::Play, {&MenuTest::garage}, {&MenuTest::bg}},
-        {"Setting", &MainMenu::Setting, {&MenuTest::setting, &MenuTest::bg}, {}},
-        {"Settingback", &MainMenu::Settingback, {&MenuTest::bg}, {&MenuTest::setting}},
-        {"Exit", &MainMenu::Exit, {&MenuTest::exitPanel, &MenuTest::bg}, {}},
-        {"No", &MainMenu::No, {&MenuTest::bg}, {&MenuTest::exitPanel}},
-        {"DailyReward", &MainMenu::DailyReward, {&MenuTest::daily, &MenuTest::bg}, {}},
-        {"ModeToBack", &MainMenu::ModeToBack, {&MenuTest::garage}, {&MenuTest::mode}},
-        {"WeatherToBack", &MainMenu::WeatherToBack, {&MenuTest::mode}, {&MenuTest::weather}},
-        {"ENVToBack", &MainMenu::ENVToBack, {&MenuTest::farmer}, {&MenuTest::env}},
+        {"Play", [](MainMenu &m) { m.Play(); }, {garage}, {bg}},
+        {"Setting", [](MainMenu &m) { m.Setting(); }, {setting, bg}, {}},
+        {"Settingback", [](MainMenu &m) { m.Settingback(); }, {bg}, {setting}},
+        {"Exit", [](MainMenu &m) { m.Exit(); }, {exitPanel, bg}, {}},
+        {"No", [](MainMenu &m) { m.No(); }, {bg}, {exitPanel}},
+        {"DailyReward", [](MainMenu &m) { m.DailyReward(); }, {daily, bg}, {}},
+        {"ModeToBack", [](MainMenu &m) { m.ModeToBack(); }, {garage}, {mode}},
+        {"WeatherToBack", [](MainMenu &m) { m.WeatherToBack(); }, {mode}, {weather}},
+        {"ENVToBack", [](MainMenu &m) { m.ENVToBack(); }, {farmer}, {env}},
     };
-    Build();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         for (auto m : c.off)
-            (this->*m)->SetActive(true);
+            m->SetActive(true);
         for (auto m : c.on)
-            (this->*m)->SetActive(false);
+            m->SetActive(false);
         bg->SetActive(true); // the dialogs open over the main panel, which stays
-        (menu->*c.press)();
+        c.press(*menu);
         for (auto m : c.on)
-            EXPECT_TRUE((this->*m)->activeSelf()) << (this->*m)->name;
+            EXPECT_TRUE(m->activeSelf()) << m->name;
         for (auto m : c.off)
-            EXPECT_FALSE((this->*m)->activeSelf()) << (this->*m)->name;
+            EXPECT_FALSE(m->activeSelf()) << m->name;
         EXPECT_FALSE(loading->activeSelf()) << "no loading panel on these steps";
     }
     EXPECT_EQ(Errors(), 0) << "No without an ad component skips the MREC call";
@@ -231,18 +233,17 @@ struct AdStepCase {
 
 struct MenuAdStepTest : MenuTest, ::testing::WithParamInterface<AdStepCase> {
     // Runs one transition and checks its timing and the ad it asked for.
-    void Run(void (MainMenu::*press)(), fw::GameObject *MenuTest::*from,
-             fw::GameObject *MenuTest::*to) {
+    void Run(void (*press)(MainMenu &), fw::GameObject *from, fw::GameObject *to) {
         const AdStepCase &c = GetParam();
-        (this->*from)->SetActive(true);
+        from->SetActive(true);
         fw::Log::Clear();
         const double start = fw::Time::time;
-        (menu->*press)();
+        press(*menu);
         EXPECT_TRUE(loading->activeSelf());
-        EXPECT_FALSE((this->*from)->activeSelf()) << "cannot be pressed again while it runs";
+        EXPECT_FALSE(from->activeSelf()) << "cannot be pressed again while it runs";
         engine.Simulate(2.0f - 2 * kFrame);
         EXPECT_EQ(Count("Inters AppLovin Show Call"), 0) << "no ad before 2 s";
-        SecondsUntilShown(this->*to);
+        SecondsUntilShown(to);
         EXPECT_NEAR(fw::Time::time - start, 4.0, 1.5 * kFrame) << "2 s, the ad, 2 s";
         EXPECT_FALSE(loading->activeSelf());
         EXPECT_EQ(Count("QV >> Admob:iad:ShowCall"), c.step && c.secondNetwork ? 1 : 0);
@@ -259,7 +260,7 @@ TEST_P(MenuAdStepTest, WeatherChoiceOpensTheFarmerPanelWithMenuAdStepTwo) {
     RemoteConfig::ShowAdmob3rdAd(!GetParam().secondNetwork);
     WithAds();
     Build();
-    Run(&MainMenu::WeatherSelect, &MenuTest::weather, &MenuTest::farmer);
+    Run([](MainMenu &m) { m.WeatherSelect(); }, weather, farmer);
 }
 
 TEST_P(MenuAdStepTest, EnvironmentChoiceOpensTheLevelPagesWithMenuAdStepThree) {
@@ -269,7 +270,7 @@ TEST_P(MenuAdStepTest, EnvironmentChoiceOpensTheLevelPagesWithMenuAdStepThree) {
     RemoteConfig::AdmobSecondAd(!GetParam().secondNetwork);
     WithAds();
     Build();
-    Run(&MainMenu::EnvSelect, &MenuTest::env, &MenuTest::levels);
+    Run([](MainMenu &m) { m.EnvSelect(); }, env, levels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, MenuAdStepTest,

@@ -59,23 +59,24 @@ TEST_F(SettingsTest, SavedVolumesReachTheMixerOnTheFirstFrameAndAreKept) {
 
 TEST_F(SettingsTest, EachPressMovesAWholeStepAndClamps) {
     struct Case {
-        void (SettingPnlMenu::*press)();
+        void (*press)(SettingPnlMenu &);
         const char *key;
         const char *parameter;
         float saved;
         float expected;
         const char *log;
     } cases[] = {
-        {&SettingPnlMenu::IncreaseMusicVolume, "MusicVolume", "Music", 0.5f, 1.0f,
+        {[](SettingPnlMenu &p) { p.IncreaseMusicVolume(); }, "MusicVolume", "Music", 0.5f, 1.0f,
          "Music Increased: 1"},
-        {&SettingPnlMenu::IncreaseMusicVolume, "MusicVolume", "Music", 1.0f, 1.0f,
+        {[](SettingPnlMenu &p) { p.IncreaseMusicVolume(); }, "MusicVolume", "Music", 1.0f, 1.0f,
          "Music Increased: 1"},
-        {&SettingPnlMenu::DecreaseMusicVolume, "MusicVolume", "Music", 0.5f, 0.0001f,
+        {[](SettingPnlMenu &p) { p.DecreaseMusicVolume(); }, "MusicVolume", "Music", 0.5f, 0.0001f,
          "Music Decreased: 0.0001"},
-        {&SettingPnlMenu::DecreaseMusicVolume, "MusicVolume", "Music", 0.0001f, 0.0001f,
-         "Music Decreased: 0.0001"},
-        {&SettingPnlMenu::IncreaseSFXVolume, "SFXVolume", "SFX", 0.0001f, 1.0f, "SFX Increased: 1"},
-        {&SettingPnlMenu::DecreaseSFXVolume, "SFXVolume", "SFX", 1.0f, 0.0001f,
+        {[](SettingPnlMenu &p) { p.DecreaseMusicVolume(); }, "MusicVolume", "Music", 0.0001f,
+         0.0001f, "Music Decreased: 0.0001"},
+        {[](SettingPnlMenu &p) { p.IncreaseSFXVolume(); }, "SFXVolume", "SFX", 0.0001f, 1.0f,
+         "SFX Increased: 1"},
+        {[](SettingPnlMenu &p) { p.DecreaseSFXVolume(); }, "SFXVolume", "SFX", 1.0f, 0.0001f,
          "SFX Decreased: 0.0001"},
     };
     Build();
@@ -84,7 +85,7 @@ TEST_F(SettingsTest, EachPressMovesAWholeStepAndClamps) {
         fw::Log::Clear();
         fw::PlayerPrefs::SetFloat(c.key, c.saved);
         mixer->ClearFloat(c.parameter);
-        (panel->*c.press)();
+        c.press(*panel);
         EXPECT_EQ(fw::PlayerPrefs::GetFloat(c.key), c.expected);
         EXPECT_NEAR(Db(c.parameter), 20.0f * std::log10(c.expected), 1e-3);
         ASSERT_EQ(fw::Log::Lines().size(), 1u);
