@@ -9,7 +9,7 @@
 // (MainThread.h) before a handler runs.
 //
 // The component spans several files: Ads_Manager.cpp (creation, first frame, the no-ad popup,
-// the revenue report) and one file per ad format.
+// the revenue report), Ads_ManagerStartup.cpp (the networks' start) and one file per ad format.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -160,10 +160,36 @@ public:
     bool isDealayCompleteForAppOpenAds();
     void setTime1ForAds();
 
-    // ---- network start-up, banners and MREC (placeholders in Ads_ManagerFormats.cpp) --------
+    // ---- network start-up (Ads_ManagerStartup.cpp) -------------------------------------------
+    // Starts both networks; the formats are set up from their initialised callbacks. Called
+    // only by the remote-configuration component, once per answer. Each call subscribes the
+    // mediation SDK's initialised handler once more.
     void InitializeMaxlovin();
+
+    // ---- banners and MREC (Ads_ManagerBanners.cpp) ------------------------------------------
+    // Set-up: subscribes the format's handlers (again on each call), then creates the view.
+    // The banner events belong to the format, so with both banners set up every banner event
+    // runs both handler sets.
+    void InitializeSmallBanner();
+    void InitializeSmallBanner2();
+    void InitializeMediumBanner();
+    // Create the view when its remote switch is on; creating does not show it.
+    void LoadSmallBanner();
+    void LoadSmallBanner2();
+    void LoadMediumBanner();
+    // Show gate, the remote switch and the loaded flag; shown from the loaded events only.
+    void ShowSmallBanner();
+    void ShowSmallBanner2();
+    void HideBannerLovin();
+    void HideBanner2Lovin();
+    // Banner 1 moves only while it is not adaptive; banner 2 only while loaded and allowed.
+    void ResetBannerPos(fw::BannerPosition position);
+    void ResetBanner2Pos(fw::BannerPosition position);
+    // Shown while a panel with ShowMediumRectangle is enabled: show gate, AdMrec, loaded flag,
+    // then hide, move to _MRecPosition and show. The hide has no gate.
     void ShowMRecAdsLovin();
     void HideMRecAdsLovin();
+    void ResetMediumBannerPos(fw::AdViewPosition position);
 
     const fw::MethodTable &Methods() const override;
 
@@ -174,7 +200,22 @@ private:
     friend struct Ads_ManagerTestAccess; // tests reach the private set-up
 
     void InitializeAdmob();
+    // The networks' initialised handlers: the mediation one sets up its formats, the second
+    // network's walks the adapter list (handed to the main thread first).
+    void OnSdkInitialized(const fw::SdkConfiguration &configuration);
+    void OnAdmobInitialized(const fw::InitializationStatus &status);
     void MediationAdapterConsent(std::string AdapterClassname);
+
+    // Banner and MREC events; none looks at the ad unit id.
+    void OnBannerAdLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnBannerAdFailedEvent(const std::string &adUnitId, const fw::ErrorInfo &errorInfo);
+    void OnBannerAdClickedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnBannerAdLoadedEvent2(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnBannerAdFailedEvent2(const std::string &adUnitId, const fw::ErrorInfo &errorInfo);
+    void OnBannerAdClickedEvent2(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnMRecAdLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
+    void OnMRecAdFailedEvent(const std::string &adUnitId, const fw::ErrorInfo &errorInfo);
+    void OnMRecAdClickedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);
 
     // Mediation interstitial and rewarded-video events.
     void OnInterstitialLoadedEvent(const std::string &adUnitId, const fw::AdInfo &adInfo);

@@ -14,6 +14,7 @@
 #include "platform/vehicle/VehicleScriptCommands.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/ShippedServices.h"
 #include "scenes/Scenes.h"
 
 namespace furrow {
@@ -114,9 +115,12 @@ int RunApp(int argc, char** argv) {
     }
     fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
     try {
-        fw::InstallShippedAdServices(fw::Settings::Load(), fw::Paths::DataDir());
+        const fw::Settings settings = fw::Settings::Load();
+        fw::InstallShippedAdServices(settings, fw::Paths::DataDir());
+        fw::InstallShippedRemoteConfigServices(settings, fw::Paths::DataDir());
     } catch (const fw::SettingsError& e) {
         std::cerr << "furrow: " << e.what() << "\n";
+        fw::Services::Reset(); // the ad services may already be in
         fw::PlayerPrefs::Close();
         fw::Log::SetFile({});
         return 1;

@@ -9,10 +9,12 @@
 
 namespace fw {
 
-class MediationSdk;       // platform/ads/MediationSdk.h
-class SecondNetworkSdk;   // platform/ads/SecondNetworkSdk.h
-class AnalyticsService;   // Analytics.h
-class AttributionService; // Attribution.h
+class MediationSdk;        // platform/ads/MediationSdk.h
+class SecondNetworkSdk;    // platform/ads/SecondNetworkSdk.h
+class AnalyticsService;    // Analytics.h
+class AttributionService;  // Attribution.h
+class GameServices;        // GameServices.h
+class RemoteConfigService; // RemoteConfigService.h
 
 class MissingService : public std::runtime_error {
 public:
@@ -29,10 +31,17 @@ public:
         return Get(attribution_, "the attribution service");
     }
 
+    static GameServices &Games() { return Get(games_, "the game services"); }
+    static RemoteConfigService &RemoteConfig() {
+        return Get(remoteConfig_, "the remote-configuration service");
+    }
+
     static bool HasMediation() { return mediation_ != nullptr; }
     static bool HasSecondNetwork() { return second_ != nullptr; }
     static bool HasAnalytics() { return analytics_ != nullptr; }
     static bool HasAttribution() { return attribution_ != nullptr; }
+    static bool HasGames() { return games_ != nullptr; }
+    static bool HasRemoteConfig() { return remoteConfig_ != nullptr; }
 
     static void SetMediation(std::shared_ptr<MediationSdk> s) { mediation_ = std::move(s); }
     static void SetSecondNetwork(std::shared_ptr<SecondNetworkSdk> s) { second_ = std::move(s); }
@@ -40,8 +49,13 @@ public:
     static void SetAttribution(std::shared_ptr<AttributionService> s) {
         attribution_ = std::move(s);
     }
+    static void SetGames(std::shared_ptr<GameServices> s) { games_ = std::move(s); }
+    static void SetRemoteConfig(std::shared_ptr<RemoteConfigService> s) {
+        remoteConfig_ = std::move(s);
+    }
 
-    // Removes everything (the second network's SDK joins its thread here).
+    // Removes everything (the second network's SDK and the remote-configuration service join
+    // their threads here).
     static void Reset();
 
 private:
@@ -54,6 +68,8 @@ private:
     static inline std::shared_ptr<SecondNetworkSdk> second_;
     static inline std::shared_ptr<AnalyticsService> analytics_;
     static inline std::shared_ptr<AttributionService> attribution_;
+    static inline std::shared_ptr<GameServices> games_;
+    static inline std::shared_ptr<RemoteConfigService> remoteConfig_;
 };
 
 } // namespace fw

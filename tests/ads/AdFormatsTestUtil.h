@@ -1,9 +1,9 @@
 #pragma once
 // A running ad component on both simulated networks, for the format stories: the remote
-// switches component linked, the no-ad popup set, the clock fixed (UTC and a local offset of
-// two hours), 2048 MB of memory (adsStatus Ads), the first frame run. Nothing is set up or
-// loaded: each story starts its formats itself. Take() returns the log lines since the last
-// call, so each step of a story checks exactly what it logged.
+// switches component linked (disabled, so its start-up does not run), the no-ad popup set, the
+// clock fixed (UTC and a local offset of two hours), 2048 MB of memory (adsStatus Ads), the first
+// frame run. Nothing is set up or loaded: each story starts its formats itself. Take() returns the
+// log lines since the last call, so each step of a story checks exactly what it logged.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 // Tests reach the set-up that the network start-up will call.
 struct Ads_ManagerTestAccess {
     static void InitializeAppOppen(Ads_Manager &a) { a.InitializeAppOppen(); }
+    static void InitializeAdmob(Ads_Manager &a) { a.InitializeAdmob(); }
 };
 
 namespace adtest {
@@ -76,6 +77,9 @@ struct FormatsTest : AdsTest {
         engine.Build([&] {
             remote =
                 fw::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigurationSetting>();
+            // Its launch start-up (fallbacks, fetch, network start) is not run here: each story
+            // sets its switches and starts its formats itself.
+            remote->SetEnabled(false);
             popup = fw::GameObject::Create("NoAdLoaded");
             popup->SetActive(false);
             ads = fw::GameObject::Create("AdsManager")->AddComponent<Ads_Manager>();
