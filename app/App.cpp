@@ -15,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShippedServices.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace furrow {
@@ -131,15 +132,23 @@ int RunApp(int argc, char** argv) {
         const std::size_t logStart = fw::Log::Count();
         fw::Engine engine;
         InstallGameplayHooks();
-        scenes::RegisterAll(engine);
-        engine.LoadSceneNow(0);
-        if (!opts.script.empty()) {
-            code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
-        } else {
-            for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
-                engine.Step();
-                if (fw::Application::QuitRequested())
-                    break;
+        try {
+            scenes::RegisterAll(engine);
+        } catch (const scenes::ContentError& e) {
+            // A bad content file names its key; the game does not start half-laid.
+            std::cerr << "furrow: " << e.what() << "\n";
+            code = 1;
+        }
+        if (code == 0) {
+            engine.LoadSceneNow(0);
+            if (!opts.script.empty()) {
+                code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
+            } else {
+                for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
+                    engine.Step();
+                    if (fw::Application::QuitRequested())
+                        break;
+                }
             }
         }
     }

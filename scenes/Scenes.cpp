@@ -1,7 +1,180 @@
 #include "Scenes.h"
 
+#include <memory>
+
+#include "SceneKit.h"
+#include "ads/Ads_Manager.h"
+#include "ads/RemoteConfigurationSetting.h"
+#include "menus/DontDestroyOnLoad.h"
+#include "menus/MusicScript.h"
+#include "menus/SoundScript.h"
+#include "menus/Splash.h"
+#include "menus/TypewriterWith_SoundsScripts.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 
 namespace scenes {
-void RegisterAll(fw::Engine& engine) {}
+namespace {
+
+using namespace kit;
+
+// The remote-configuration component's scene values, by field name as the content file gives
+// them. A name the component does not have is a content error, not a silent no-op; with no
+// component the names are only checked.
+void ApplyFallbacks(RemoteConfigurationSetting *r, const Content &c) {
+    using B = bool RemoteConfigurationSetting::*;
+    using I = std::int32_t RemoteConfigurationSetting::*;
+    static const std::map<std::string, B> bools{
+        {"isAd", &RemoteConfigurationSetting::isAd},
+        {"AdBanner", &RemoteConfigurationSetting::AdBanner},
+        {"AdBannerAdaptive", &RemoteConfigurationSetting::AdBannerAdaptive},
+        {"AdBanner2", &RemoteConfigurationSetting::AdBanner2},
+        {"AdMrec", &RemoteConfigurationSetting::AdMrec},
+        {"FirstAdmobAppOpen", &RemoteConfigurationSetting::FirstAdmobAppOpen},
+        {"CloseAppOpen", &RemoteConfigurationSetting::CloseAppOpen},
+        {"showappOpenOnAdmobClose", &RemoteConfigurationSetting::showappOpenOnAdmobClose},
+        {"showMaxappOpenOnAdmobClose", &RemoteConfigurationSetting::showMaxappOpenOnAdmobClose},
+        {"SecondAdmobAppOpen", &RemoteConfigurationSetting::SecondAdmobAppOpen},
+        {"IsAdmobAppOpen", &RemoteConfigurationSetting::IsAdmobAppOpen},
+        {"IshowMenuAd1st", &RemoteConfigurationSetting::IshowMenuAd1st},
+        {"IshowMenuAd2nd", &RemoteConfigurationSetting::IshowMenuAd2nd},
+        {"IshowMenuAd3rd", &RemoteConfigurationSetting::IshowMenuAd3rd},
+        {"IshowMenuAd4th", &RemoteConfigurationSetting::IshowMenuAd4th},
+        {"IshowIntroAdmob", &RemoteConfigurationSetting::IshowIntroAdmob},
+        {"IshowPauseAdmob", &RemoteConfigurationSetting::IshowPauseAdmob},
+        {"IshowCompleteAdmob", &RemoteConfigurationSetting::IshowCompleteAdmob},
+        {"IshowFailAdmob", &RemoteConfigurationSetting::IshowFailAdmob},
+        {"IshowRoyapassAd", &RemoteConfigurationSetting::IshowRoyapassAd},
+        {"IshowRoyapassAdmob", &RemoteConfigurationSetting::IshowRoyapassAdmob},
+        {"MainMenu2ndMaxAppOpen", &RemoteConfigurationSetting::MainMenu2ndMaxAppOpen},
+        {"ShowAdmob3rdAd", &RemoteConfigurationSetting::ShowAdmob3rdAd},
+        {"ShowAdmob4thAd", &RemoteConfigurationSetting::ShowAdmob4thAd},
+        {"IsEnableAppOpen", &RemoteConfigurationSetting::IsEnableAppOpen},
+        {"AdmobFirstAd", &RemoteConfigurationSetting::AdmobFirstAd},
+        {"AdmobSecondAd", &RemoteConfigurationSetting::AdmobSecondAd},
+        {"ShowAppOpenOnResume", &RemoteConfigurationSetting::ShowAppOpenOnResume},
+        {"IsShowRoyalpass", &RemoteConfigurationSetting::IsShowRoyalpass},
+        {"IsDisableSelection", &RemoteConfigurationSetting::IsDisableSelection},
+        {"ShowAlternativeIntersitial", &RemoteConfigurationSetting::ShowAlternativeIntersitial},
+        {"IsShowAddBreakDuringTutorial", &RemoteConfigurationSetting::IsShowAddBreakDuringTutorial},
+    };
+    static const std::map<std::string, I> ints{
+        {"AdsBrakeTime", &RemoteConfigurationSetting::AdsBrakeTime},
+        {"isadnumber", &RemoteConfigurationSetting::isadnumber},
+        {"ResumeAppOpenTime", &RemoteConfigurationSetting::ResumeAppOpenTime},
+    };
+    for (const auto &[name, value] : c.remoteBoolFallbacks) {
+        auto it = bools.find(name);
+        if (it == bools.end())
+            throw ContentError("content.json: remote_fallbacks." + name +
+                               " is not a switch of the remote configuration");
+        if (r)
+            r->*(it->second) = value;
+    }
+    for (const auto &[name, value] : c.remoteIntFallbacks) {
+        auto it = ints.find(name);
+        if (it == ints.end())
+            throw ContentError("content.json: remote_fallbacks." + name +
+                               " is not a number of the remote configuration");
+        if (r)
+            r->*(it->second) = value;
+    }
+}
+
+// A silent clip long enough to be heard playing and stopping.
+std::shared_ptr<fw::AudioClip> Clip(const std::string &name, int seconds) {
+    return fw::AudioClip::Create(name, 44100 * seconds, 1, 44100);
+}
+
+fw::AudioSource *LoopingSource(fw::GameObject *o, const std::string &clip, bool playOnAwake) {
+    auto *s = o->AddComponent<fw::AudioSource>();
+    s->clip = Clip(clip, 60);
+    s->loop = true;
+    s->playOnAwake = playOnAwake;
+    return s;
+}
+
+} // namespace
+
+void BuildSplash(const Content &c) {
+    // The ad component and the remote configuration start here, so they exist from the first
+    // frame on; both outlive every later load.
+    fw::GameObject *adsObject = Obj("Ads_Manager");
+    auto *ads = adsObject->AddComponent<Ads_Manager>();
+    ads->MaxSdkKey = c.maxSdkKey;
+    ads->LovinBanner = c.bannerUnit;
+    ads->LovinBanner2 = c.banner2Unit;
+    ads->LovinMRec = c.mrecUnit;
+    ads->LovinInterstitial = c.interstitialUnit;
+    ads->LovinRewarded = c.rewardedUnit;
+    ads->LovinAppOpen = c.appOpenUnit;
+    ads->ADMOB_ID.ADMOB_APP_ID = c.admobAppId;
+    ads->ADMOB_ID.ADMOB_AppOpen_AD_ID = c.admobAppOpenUnit;
+    ads->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID = c.admobInterstitialUnit;
+    fw::GameObject *noAd = Hidden("NoAdLoaded", adsObject);
+    Label("NoAdText", noAd, "No video available right now");
+    ads->NoAdLoaded = noAd;
+
+    fw::GameObject *remoteObject = Obj("RemoteConfigurationSetting");
+    auto *remote = remoteObject->AddComponent<RemoteConfigurationSetting>();
+    ApplyFallbacks(remote, c);
+    remote->adsManager = ads;
+    ads->remoteSetting = remote;
+    // The fetch answers after the splash is gone; its component must still be there.
+    remoteObject->AddComponent<DontDestroyOnLoad>();
+
+    fw::GameObject *music = Obj("MusicScript");
+    LoopingSource(music, "menu_music", true);
+    music->AddComponent<MusicScript>();
+    fw::GameObject *sound = Obj("SoundScript");
+    LoopingSource(sound, "ambience", true);
+    sound->AddComponent<SoundScript>();
+
+    fw::GameObject *root = Obj("Splash");
+    auto *splash = root->AddComponent<Splash>();
+    splash->PrivacyPolicyUrl = c.privacyPolicyUrl;
+    fw::GameObject *privacy = Obj("PrivacyPanel", root);
+    Label("PrivacyText", privacy, "Please read and accept our privacy policy to play.");
+    Btn("AcceptBtn", privacy, splash, &Splash::Acceptbtn);
+    Btn("PrivacyPolicyBtn", privacy, splash, &Splash::Privacy);
+    fw::GameObject *loading = Hidden("LoadingPanel", root);
+    Label("LoadingText", loading, "Loading...");
+    splash->PrivacyPanel = privacy;
+    splash->LoadingPanel = loading;
+}
+
+void BuildIntro(const Content &c) {
+    fw::GameObject *root = Obj("Intro");
+    auto *intro = root->AddComponent<TypewriterWith_SoundsScripts>();
+    intro->uiText = Label("MissionText", root);
+    intro->typingSpeed = c.typingSpeed;
+    auto *typing = Obj("TypingSound", root)->AddComponent<fw::AudioSource>();
+    typing->playOnAwake = false;
+    intro->audioSource = typing;
+    intro->typingLoopSound = Clip("typing", 2);
+    intro->levels_mission = c.missions;
+    // OK waits for the text: the intro only ever makes it interactable.
+    auto *ok = Btn("OkBtn", root, intro, &TypewriterWith_SoundsScripts::OnTwoOne);
+    Bind(ok, intro, &TypewriterWith_SoundsScripts::OnPannelOne);
+    ok->interactable = false;
+    intro->ok_btn = ok;
+    fw::GameObject *loading = Hidden("LoadingPenal", root);
+    intro->LoadingPenal = loading;
+    intro->loadingSlider = Obj("LoadingSlider", loading)->AddComponent<fw::Slider>();
+}
+
+void RegisterAll(fw::Engine &engine, Content content) {
+    ApplyFallbacks(nullptr, content); // a bad name fails here, not at the first scene load
+    auto c = std::make_shared<const Content>(std::move(content));
+    engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
+    engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
+    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c] { BuildGamePlay(*c); });
+    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c] { BuildMainMenu(*c); });
+}
+
+void RegisterAll(fw::Engine &engine) {
+    RegisterAll(engine, Content::Load(Content::DefaultFile()));
+}
+
 } // namespace scenes

@@ -1,0 +1,178 @@
+#include "Content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Paths.h"
+
+namespace scenes {
+namespace {
+
+using json = nlohmann::json;
+
+// Walks the file with the key path at hand, so every complaint names where it is.
+struct Reader {
+    std::string file;
+
+    [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
+        throw ContentError(file + ": " + key + " " + problem);
+    }
+    const json &At(const json &parent, const std::string &path, const std::string &key) const {
+        const std::string full = path.empty() ? key : path + "." + key;
+        if (!parent.is_object())
+            Fail(path, "must be an object");
+        auto it = parent.find(key);
+        if (it == parent.end())
+            Fail(full, "is missing");
+        return *it;
+    }
+    std::string String(const json &v, const std::string &key) const {
+        if (!v.is_string())
+            Fail(key, "must be a string");
+        return v.get<std::string>();
+    }
+    int Int(const json &v, const std::string &key, int min) const {
+        if (!v.is_number_integer())
+            Fail(key, "must be a whole number");
+        const auto n = v.get<long long>();
+        if (n < min || n > 1'000'000'000)
+            Fail(key, "must lie in " + std::to_string(min) + "..1000000000");
+        return static_cast<int>(n);
+    }
+    float Positive(const json &v, const std::string &key) const {
+        if (!v.is_number() || !(v.get<double>() > 0.0))
+            Fail(key, "must be a number above 0");
+        return v.get<float>();
+    }
+    const json &Array(const json &v, const std::string &key, bool nonEmpty = true) const {
+        if (!v.is_array())
+            Fail(key, "must be a list");
+        if (nonEmpty && v.empty())
+            Fail(key, "must not be empty");
+        return v;
+    }
+};
+
+std::string Item(const std::string &key, std::size_t i) {
+    return key + "[" + std::to_string(i) + "]";
+}
+
+} // namespace
+
+Content Content::Parse(const std::string &text, const std::string &fileName) {
+    Reader r{fileName};
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error &e) {
+        throw ContentError(fileName + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!root.is_object())
+        throw ContentError(fileName + ": must hold one JSON object");
+
+    Content c;
+    const json &addr = r.At(root, "", "addresses");
+    c.privacyPolicyUrl =
+        r.String(r.At(addr, "addresses", "privacy_policy"), "addresses.privacy_policy");
+    c.moreGamesUrl = r.String(r.At(addr, "addresses", "more_games"), "addresses.more_games");
+    c.rateUsUrl = r.String(r.At(addr, "addresses", "rate_us"), "addresses.rate_us");
+
+    const json &intro = r.At(root, "", "intro");
+    c.typingSpeed = r.Positive(r.At(intro, "intro", "typing_speed"), "intro.typing_speed");
+    const json &missions = r.Array(r.At(intro, "intro", "missions"), "intro.missions");
+    for (std::size_t i = 0; i < missions.size(); ++i)
+        c.missions.push_back(r.String(missions[i], Item("intro.missions", i)));
+
+    const json &garage = r.At(root, "", "garage");
+    const json &vp = r.Array(r.At(garage, "garage", "vehicle_prices"), "garage.vehicle_prices");
+    for (std::size_t i = 0; i < vp.size(); ++i)
+        c.vehiclePrices.push_back(r.Int(vp[i], Item("garage.vehicle_prices", i), 0));
+
+    const json &farmers = r.At(root, "", "farmers");
+    const json &fp = r.Array(r.At(farmers, "farmers", "prices"), "farmers.prices");
+    for (std::size_t i = 0; i < fp.size(); ++i)
+        c.farmerPrices.push_back(r.Int(fp[i], Item("farmers.prices", i), 0));
+    const json &skins = r.Array(r.At(farmers, "farmers", "skins"), "farmers.skins");
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        const std::string key = Item("farmers.skins", i);
+        MaterialTextureSet set;
+        set.materialIndex = r.Int(r.At(skins[i], key, "material"), key + ".material", 0);
+        const json &tex = r.Array(r.At(skins[i], key, "textures"), key + ".textures");
+        // The first set's texture count is the farmer count, so every set must cover it.
+        if (tex.size() != c.farmerPrices.size())
+            r.Fail(key + ".textures", "must hold one texture per entry of farmers.prices");
+        for (std::size_t t = 0; t < tex.size(); ++t)
+            set.textures.push_back(r.String(tex[t], Item(key + ".textures", t)));
+        c.farmerSkins.push_back(std::move(set));
+    }
+
+    const json &levels = r.Array(r.At(root, "", "levels"), "levels");
+    // Level 0 walks in, level 6 harvests: the layout needs at least those.
+    if (levels.size() < 7)
+        r.Fail("levels", "must hold at least 7 levels (0 walk-in ... 6 harvest)");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string key = Item("levels", i);
+        LevelContent l;
+        l.time = r.Positive(r.At(levels[i], key, "time"), key + ".time");
+        l.instructions = r.String(r.At(levels[i], key, "instructions"), key + ".instructions");
+        c.levels.push_back(std::move(l));
+    }
+
+    const json &store = r.At(root, "", "store");
+    c.adsToRemoveAll =
+        r.Int(r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
+    c.adsToUnlockEverything = r.Int(r.At(store, "store", "ads_to_unlock_everything"),
+                                    "store.ads_to_unlock_everything", 1);
+
+    const json &ads = r.At(root, "", "ads");
+    c.maxSdkKey = r.String(r.At(ads, "ads", "max_sdk_key"), "ads.max_sdk_key");
+    const json &units = r.At(ads, "ads", "units");
+    auto unit = [&](const char *k) {
+        return r.String(r.At(units, "ads.units", k), std::string("ads.units.") + k);
+    };
+    c.bannerUnit = unit("banner");
+    c.banner2Unit = unit("banner2");
+    c.mrecUnit = unit("mrec");
+    c.interstitialUnit = unit("interstitial");
+    c.rewardedUnit = unit("rewarded");
+    c.appOpenUnit = unit("app_open");
+    const json &second = r.At(ads, "ads", "second_network");
+    auto id = [&](const char *k) {
+        return r.String(r.At(second, "ads.second_network", k),
+                        std::string("ads.second_network.") + k);
+    };
+    c.admobAppId = id("app_id");
+    c.admobAppOpenUnit = id("app_open");
+    c.admobInterstitialUnit = id("interstitial");
+
+    const json &fallbacks = r.At(root, "", "remote_fallbacks");
+    if (!fallbacks.is_object())
+        r.Fail("remote_fallbacks", "must be an object");
+    for (const auto &[name, value] : fallbacks.items()) {
+        const std::string key = "remote_fallbacks." + name;
+        if (value.is_boolean())
+            c.remoteBoolFallbacks[name] = value.get<bool>();
+        else if (value.is_number_integer())
+            c.remoteIntFallbacks[name] = r.Int(value, key, 0);
+        else
+            r.Fail(key, "must be true, false or a whole number");
+    }
+    return c;
+}
+
+Content Content::Load(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ContentError("content.json: cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+std::filesystem::path Content::DefaultFile() {
+    return fw::Paths::ContentDir() / "content.json";
+}
+
+} // namespace scenes

@@ -1,0 +1,224 @@
+// The menu scene: main panel, settings, exit dialog, the chain garage -> mode -> weather ->
+// farmer -> environment -> level pages, the store and the daily reward.
+#include <memory>
+
+#include "SceneKit.h"
+#include "Scenes.h"
+#include "ads/AdEnable.h"
+#include "ads/ShowMediumRectangle.h"
+#include "menus/FarmerSelection.h"
+#include "menus/Garage.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainMenu.h"
+#include "menus/SettingPnlMenu.h"
+#include "menus/Store.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Renderer.h"
+#include "platform/services/DailyReward.h"
+#include "platform/vehicle/DrivingControls.h"
+
+namespace scenes {
+namespace {
+
+using namespace kit;
+
+// Level buttons per page; the walk-in level's own button sits on page 0 beside them.
+constexpr int kButtonsPerPage = 4;
+
+void LayGarage(MainMenu &menu, fw::GameObject *panel, const Content &c) {
+    auto *g = panel->AddComponent<Garage>();
+    for (std::size_t i = 0; i < c.vehiclePrices.size(); ++i)
+        g->Vehicle.emplace_back(Hidden("ShowroomVehicle" + std::to_string(i), panel));
+    g->VehiclePrice = c.vehiclePrices;
+    g->Buybutton = &Btn("GarageBuy", panel, g, &Garage::Buy)->gameObject();
+    g->LeftButton = &Btn("GarageLeft", panel, g, &Garage::Left)->gameObject();
+    g->Rightbuton = &Btn("GarageRight", panel, g, &Garage::Right)->gameObject();
+    g->SelectButton = &Btn("GarageSelect", panel, g, &Garage::SelectVehicle)->gameObject();
+    Btn("GarageBack", panel, g, &Garage::Back);
+    Btn("GarageVideo", panel, g, &Garage::WatchVideoToUnlock);
+    fw::GameObject *bought = Hidden("GarageBuyPanel", panel);
+    g->PriceBuyPnl = Label("GarageBuyPrice", bought);
+    Toggle("GarageBuyOk", bought, bought, false);
+    g->BuyPanel = bought;
+    fw::GameObject *low = Hidden("GarageLowCash", panel);
+    Label("GarageLowCashText", low, "Not enough cash");
+    Toggle("GarageLowCashOk", low, low, false);
+    g->LowCashPanel = low;
+    g->loadingPanel = Hidden("GarageLoading", panel);
+    g->MainMenuPanel = menu.BG;
+    g->garagePanel = panel;
+    g->totalCoin = Label("GarageCash", panel);
+    g->Price = Label("GaragePrice", panel);
+    menu.totalcoin.emplace_back(g->totalCoin);
+}
+
+void LayFarmer(MainMenu &menu, fw::GameObject *panel, const Content &c) {
+    auto *f = panel->AddComponent<FarmerSelection>();
+    fw::GameObject *model = Obj("FarmerModel", panel);
+    auto *renderer = model->AddComponent<fw::Renderer>();
+    std::vector<fw::Material> materials;
+    for (const MaterialTextureSet &set : c.farmerSkins)
+        if (static_cast<std::size_t>(set.materialIndex) >= materials.size())
+            materials.resize(static_cast<std::size_t>(set.materialIndex) + 1);
+    renderer->SetMaterials(materials.empty() ? std::vector<fw::Material>(1) : materials);
+    f->farmerRenderer = renderer;
+    f->materialTextureSets = c.farmerSkins;
+    f->FarmerPrice = c.farmerPrices;
+    f->Buybutton = &Btn("FarmerBuy", panel, f, &FarmerSelection::Buy)->gameObject();
+    f->LeftButton = &Btn("FarmerLeft", panel, f, &FarmerSelection::Left)->gameObject();
+    f->Rightbuton = &Btn("FarmerRight", panel, f, &FarmerSelection::Right)->gameObject();
+    f->SelectButton = &Btn("FarmerSelect", panel, f, &FarmerSelection::SelectFarmer)->gameObject();
+    Btn("FarmerBack", panel, f, &FarmerSelection::Back);
+    Btn("FarmerVideo", panel, f, &FarmerSelection::WatchVideoToUnlock);
+    fw::GameObject *bought = Hidden("FarmerBuyPanel", panel);
+    f->PriceBuyPnl = Label("FarmerBuyPrice", bought);
+    Toggle("FarmerBuyOk", bought, bought, false);
+    f->BuyPanel = bought;
+    fw::GameObject *low = Hidden("FarmerLowCash", panel);
+    Toggle("FarmerLowCashOk", low, low, false);
+    f->LowCashPanel = low;
+    f->loadingPanel = Hidden("FarmerLoading", panel);
+    f->MainMenuPanel = menu.BG;
+    f->farmerPanel = panel;
+    f->totalCoin = Label("FarmerCash", panel);
+    f->Price = Label("FarmerPrice", panel);
+    menu.totalcoin.emplace_back(f->totalCoin);
+}
+
+void LayLevels(fw::GameObject *panel, const Content &c) {
+    auto *l = panel->AddComponent<LevelSelection>();
+    const int buttons = static_cast<int>(c.levels.size()) - 1; // level 0 has its own button
+    const int pages = (buttons + kButtonsPerPage - 1) / kButtonsPerPage;
+    for (int p = 0; p < pages; ++p)
+        l->Panel.emplace_back(Hidden("LevelPage" + std::to_string(p), panel));
+    // The walk-in level is always open.
+    auto *first = Obj("Level0Btn", l->Panel.front().get())->AddComponent<fw::Button>();
+    first->onClick.AddListener([t = fw::Ref<LevelSelection>(l)] { t->button(0); });
+    // Position i opens when level i is done, and plays level i + 1.
+    for (int i = 0; i < buttons; ++i) {
+        const int level = i + 1;
+        fw::GameObject *page = l->Panel.at(static_cast<std::size_t>(i / kButtonsPerPage)).get();
+        fw::GameObject *b = Obj("LevelBtn" + std::to_string(level), page);
+        Obj("Lock", b);
+        b->AddComponent<fw::Button>()->onClick.AddListener(
+            [t = fw::Ref<LevelSelection>(l), level] { t->button(level); });
+        l->LevelButton.emplace_back(b);
+    }
+    l->levelpanel = panel;
+    l->loading = Hidden("LevelLoading", panel);
+    l->leftButton = &Btn("LevelLeft", panel, l, &LevelSelection::Left)->gameObject();
+    l->rightButton = &Btn("LevelRight", panel, l, &LevelSelection::Right)->gameObject();
+    Btn("LevelBack", panel, l, &LevelSelection::levelTomode);
+}
+
+void LayStore(fw::GameObject *panel, const Content &c) {
+    auto *s = panel->AddComponent<Store>();
+    s->AdsToRemoveAll = c.adsToRemoveAll;
+    s->AdsToUnlockEverything = c.adsToUnlockEverything;
+    s->CounterText = Label("RemoveAdsCounter", panel);
+    s->CounterTextEverything = Label("UnlockEverythingCounter", panel);
+    s->RemodesAdsBtn = &Btn("RemoveAdsBtn", panel, s, &Store::OnAdWatched)->gameObject();
+    s->UnlockEverythingBtn =
+        &Btn("UnlockEverythingBtn", panel, s, &Store::OnUnlockEverything)->gameObject();
+    Btn("StoreFreeCash", panel, s, &Store::FreeReward);
+    Toggle("StoreBack", panel, panel, false);
+}
+
+} // namespace
+
+void BuildMainMenu(const Content &c) {
+    fw::GameObject *root = Obj("MainMenu");
+    auto *m = root->AddComponent<MainMenu>();
+    m->PrivacyPolicyUrl = c.privacyPolicyUrl;
+    m->MoreGamesUrl = c.moreGamesUrl;
+    m->RateUsUrl = c.rateUsUrl;
+
+    fw::GameObject *bg = Obj("BG", root);
+    m->BG = bg;
+    m->totalcoin.emplace_back(Label("MenuCash", bg));
+    Btn("PlayBtn", bg, m, &MainMenu::Play);
+    Btn("SettingBtn", bg, m, &MainMenu::Setting);
+    Btn("ExitBtn", bg, m, &MainMenu::Exit);
+    Btn("PrivacyBtn", bg, m, &MainMenu::Privacy);
+    Btn("MoreGamesBtn", bg, m, &MainMenu::MoreGame);
+    Btn("RateUsBtn", bg, m, &MainMenu::RetaUs);
+    Btn("DailyRewardBtn", bg, m, &MainMenu::DailyReward);
+    Btn("FreeCashBtn", bg, m, &MainMenu::VideoReword);
+    // Where the banner goes; gone when ads are off.
+    Obj("BannerSpace", bg)->AddComponent<AdEnable>();
+
+    fw::GameObject *settings = Hidden("SettingPanel", root);
+    m->SettingPanel = settings;
+    auto *volumes = settings->AddComponent<SettingPnlMenu>();
+    auto mixer = fw::AudioMixer::Get("GameMixer");
+    mixer->AddGroup("Music");
+    mixer->AddGroup("SFX");
+    mixer->ExposeParameter("Music", 0.0f, "Music");
+    mixer->ExposeParameter("SFX", 0.0f, "SFX");
+    volumes->SettingMixer = mixer;
+    volumes->MusicOn = Btn("MusicOnBtn", settings, volumes, &SettingPnlMenu::IncreaseMusicVolume);
+    Bind(volumes->MusicOn.get(), m, &MainMenu::Music);
+    volumes->MusicOff = Btn("MusicOffBtn", settings, volumes, &SettingPnlMenu::DecreaseMusicVolume);
+    Bind(volumes->MusicOff.get(), m, &MainMenu::MusicOff);
+    volumes->SoundOn = Btn("SoundOnBtn", settings, volumes, &SettingPnlMenu::IncreaseSFXVolume);
+    Bind(volumes->SoundOn.get(), m, &MainMenu::Sound);
+    volumes->SoundOff = Btn("SoundOffBtn", settings, volumes, &SettingPnlMenu::DecreaseSFXVolume);
+    Bind(volumes->SoundOff.get(), m, &MainMenu::SoundOff);
+    auto *controls = Obj("ControlChoice", settings)->AddComponent<fw::UIControl>();
+    m->UIcontrol = controls;
+    Btn("SteeringBtn", settings, m, &MainMenu::Steering);
+    Btn("TouchBtn", settings, m, &MainMenu::Touch);
+    Btn("SettingBackBtn", settings, m, &MainMenu::Settingback);
+
+    fw::GameObject *exit = Hidden("ExitPanel", root);
+    m->ExitPanel = exit;
+    exit->AddComponent<ShowMediumRectangle>();
+    Label("ExitText", exit, "Leave the farm?");
+    Btn("YesBtn", exit, m, &MainMenu::Yes);
+    Btn("NoBtn", exit, m, &MainMenu::No);
+
+    m->loading = Hidden("loading", root);
+    m->adFailPanel = Hidden("adFailPanel", root);
+
+    fw::GameObject *garage = Hidden("GaragePanel", root);
+    m->GaragePanel = garage;
+    LayGarage(*m, garage, c);
+
+    fw::GameObject *mode = Hidden("ModePanel", root);
+    m->ModePanel = mode;
+    Btn("CareerModeBtn", mode, m, &MainMenu::CareerMode);
+    Btn("ModeBack", mode, m, &MainMenu::ModeToBack);
+
+    fw::GameObject *weather = Hidden("WeatherSelection", root);
+    m->WeatherSelection = weather;
+    Btn("SunnyBtn", weather, m, &MainMenu::WeatherSelect);
+    Btn("RainyBtn", weather, m, &MainMenu::WeatherSelect);
+    Btn("WeatherBack", weather, m, &MainMenu::WeatherToBack);
+
+    fw::GameObject *farmer = Hidden("FarmerSelection", root);
+    m->FarmerSelection = farmer;
+    LayFarmer(*m, farmer, c);
+
+    fw::GameObject *env = Hidden("ENVSelection", root);
+    m->ENVSelection = env;
+    Btn("SummerFarmBtn", env, m, &MainMenu::EnvSelect);
+    Btn("WinterFarmBtn", env, m, &MainMenu::EnvSelect);
+    Btn("EnvBack", env, m, &MainMenu::ENVToBack);
+
+    fw::GameObject *levels = Hidden("levelpanel", root);
+    m->levelpanel = levels;
+    LayLevels(levels, c);
+
+    fw::GameObject *store = Hidden("StorePanel", root);
+    LayStore(store, c);
+    Toggle("StoreBtn", bg, store, true);
+
+    fw::GameObject *daily = Hidden("DailyRewardpanel", root);
+    m->DailyRewardpanel = daily;
+    auto *calendar = Obj("Calendar", daily)->AddComponent<fw::DailyReward>();
+    auto *claim = Obj("ClaimBtn", daily)->AddComponent<fw::Button>();
+    claim->onClick.AddListener([t = fw::Ref<fw::DailyReward>(calendar)] { t->Claim(); });
+    Toggle("DailyRewardBack", daily, daily, false);
+}
+
+} // namespace scenes

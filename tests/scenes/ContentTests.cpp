@@ -1,0 +1,79 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "scenes/Content.h"
+
+namespace {
+
+std::string Shipped() {
+    std::ifstream in(scenes::Content::DefaultFile());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Content, ShippedFileHoldsTheLayoutsNeeds) {
+    const scenes::Content c = scenes::Content::Load(scenes::Content::DefaultFile());
+    EXPECT_EQ(c.levels.size(), 8u);
+    EXPECT_EQ(c.vehiclePrices.size(), 2u);
+    EXPECT_EQ(c.vehiclePrices.at(0), 0); // the first vehicle is free
+    ASSERT_FALSE(c.farmerSkins.empty());
+    EXPECT_EQ(c.farmerSkins.at(0).textures.size(), c.farmerPrices.size());
+    EXPECT_FALSE(c.missions.empty());
+    EXPECT_FALSE(c.maxSdkKey.empty());
+    EXPECT_TRUE(c.remoteBoolFallbacks.count("isAd"));
+    EXPECT_EQ(c.remoteIntFallbacks.at("AdsBrakeTime"), 52);
+}
+
+// Each broken file names the key at fault.
+struct BadCase {
+    const char *what;
+    std::string pointer;  // JSON pointer of the value to change or remove
+    nlohmann::json value; // null removes it
+    std::string expected;
+};
+
+TEST(Content, ABrokenFileNamesTheKey) {
+    const std::vector<BadCase> cases{
+        {"missing address", "/addresses/rate_us", nullptr, "addresses.rate_us is missing"},
+        {"time as text", "/levels/3/time", "long", "levels[3].time must be a number above 0"},
+        {"zero time", "/levels/0/time", 0, "levels[0].time must be a number above 0"},
+        {"negative price", "/garage/vehicle_prices/1", -5, "garage.vehicle_prices[1] must lie"},
+        {"too few levels", "/levels", nlohmann::json::array({{{"time", 5}, {"instructions", ""}}}),
+         "levels must hold at least 7"},
+        {"skins short", "/farmers/skins/1/textures", nlohmann::json::array({"a"}),
+         "farmers.skins[1].textures must hold one texture per entry"},
+        {"fallback kind", "/remote_fallbacks/isAd", "yes",
+         "remote_fallbacks.isAd must be true, false or a whole number"},
+        {"no ad unit", "/ads/units/rewarded", nullptr, "ads.units.rewarded is missing"},
+        {"missions empty", "/intro/missions", nlohmann::json::array(),
+         "intro.missions must not be empty"},
+    };
+    for (const BadCase &bad : cases) {
+        nlohmann::json doc = nlohmann::json::parse(Shipped());
+        const nlohmann::json::json_pointer at(bad.pointer);
+        if (bad.value.is_null())
+            doc[at.parent_pointer()].erase(at.back());
+        else
+            doc[at] = bad.value;
+        try {
+            scenes::Content::Parse(doc.dump(), "content.json");
+            ADD_FAILURE() << bad.what << ": accepted";
+        } catch (const scenes::ContentError &e) {
+            EXPECT_NE(std::string(e.what()).find(bad.expected), std::string::npos)
+                << bad.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(Content, NotJsonOrMissingFile) {
+    EXPECT_THROW(scenes::Content::Parse("{ levels: ", "content.json"), scenes::ContentError);
+    EXPECT_THROW(scenes::Content::Parse("[]", "content.json"), scenes::ContentError);
+    EXPECT_THROW(scenes::Content::Load("/nonexistent/content.json"), scenes::ContentError);
+}
+
+} // namespace
