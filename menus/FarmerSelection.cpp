@@ -76,7 +76,9 @@ void FarmerSelection::Right() {
 }
 
 void FarmerSelection::Buy() {
-    cash::Purchase(FarmerKey(_index), FarmerPrice.at(Position(_index)), LowCashPanel, BuyPanel);
+    // An owned farmer needs no price: it is only refreshed.
+    if (fw::PlayerPrefs::GetInt(FarmerKey(_index), 0) != 1)
+        cash::Purchase(FarmerKey(_index), FarmerPrice.at(Position(_index)), LowCashPanel, BuyPanel);
     SetFarmer();
 }
 

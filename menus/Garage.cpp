@@ -83,7 +83,10 @@ void Garage::Right() {
 }
 
 void Garage::Buy() {
-    cash::Purchase(VehicleKey(_index), VehiclePrice.at(Position(_index)), LowCashPanel, BuyPanel);
+    // An owned vehicle needs no price: it is only refreshed.
+    if (fw::PlayerPrefs::GetInt(VehicleKey(_index), 0) != 1)
+        cash::Purchase(VehicleKey(_index), VehiclePrice.at(Position(_index)), LowCashPanel,
+                       BuyPanel);
     SetVehicle();
 }
 

@@ -156,6 +156,17 @@ TEST_F(FarmerTest, BuyingNeedsAtLeastThePrice) {
     EXPECT_FALSE(f.buyPanel->activeSelf());
 }
 
+TEST_F(FarmerTest, BuyingAnOwnedFarmerWithoutAPriceStillRefreshes) {
+    f.panel->FarmerPrice.pop_back(); // the last farmer has no price, but is owned
+    PlayerPrefs::SetInt("Farmer3", 1);
+    Open();
+    f.panel->Left();
+    f.price->text = "stale";
+    EXPECT_NO_THROW(f.panel->Buy());
+    EXPECT_EQ(f.price->text, "FREE");
+    EXPECT_EQ(f.Skin(), (Skin{"body3", "hat0", "shirt3"}));
+}
+
 TEST_F(FarmerTest, SelectSavesTheChoiceAndHandsOverToTheEnvironmentPanel) {
     Open();
     f.panel->Right();

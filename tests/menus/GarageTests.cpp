@@ -113,6 +113,17 @@ TEST_F(GarageTest, BuyingAnOwnedVehicleOnlyRefreshes) {
     EXPECT_EQ(g.coin->text, "5000") << "the refresh shows the saved cash";
 }
 
+TEST_F(GarageTest, BuyingAnOwnedVehicleWithoutAPriceStillRefreshes) {
+    g.garage->VehiclePrice.pop_back(); // the last vehicle has no price, but is owned
+    PlayerPrefs::SetInt("Vehicle3", 1);
+    Open();
+    g.garage->Left();
+    g.price->text = "stale";
+    EXPECT_NO_THROW(g.garage->Buy());
+    EXPECT_EQ(g.price->text, "FREE");
+    EXPECT_EQ(g.Shown(), 3);
+}
+
 TEST_F(GarageTest, OnlyASavedOneCountsAsOwned) {
     PlayerPrefs::SetInt("Vehicle1", 2);
     Open();
