@@ -6,10 +6,10 @@
 
 #include "GamePlay.h"
 
-#include "menus/Cash.h"
 #include "SceneAccess.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
+#include "menus/Cash.h"
 #include "menus/Garage.h"
 #include "menus/LevelSelection.h"
 #include "platform/audio/AudioSource.h"

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The audio source on a persistent audio object; the object itself may be missing (then the
 // caller skips), but one that is there without its source is a broken scene.
 fw::AudioSource &SourceOn(const fw::Component &holder) {
