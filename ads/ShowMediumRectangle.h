@@ -8,13 +8,13 @@
 class Ads_Manager;
 
 class ShowMediumRectangle : public fw::Behaviour {
+private:
+    fw::Ref<Ads_Manager> mediation; // found again at each enabling; nothing reads it
+
 public:
     // Set in the scene but not read: the MREC's place is the ad component's own _MRecPosition.
     fw::AdViewPosition _MRecPosition = fw::AdViewPosition::BottomLeft;
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    fw::Ref<Ads_Manager> mediation; // found again at each enabling; nothing reads it
 };

@@ -1,5 +1,6 @@
 #include "HttpRemoteConfigService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,16 @@ bool HttpRemoteConfigService::SplitUrl(const std::string &url, std::string &sche
     const std::string hostPort = url.substr(hostStart, pathStart - hostStart);
     if (hostPort.empty() || hostPort.front() == ':')
         return false;
+    // httplib throws on a port it cannot read, and on the worker thread that ends the game.
+    const auto bracket = hostPort.rfind(']');
+    const auto colon = hostPort.find(':', bracket == std::string::npos ? 0 : bracket);
+    if (colon != std::string::npos) {
+        const std::string port = hostPort.substr(colon + 1);
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(port) < 1 || std::stoi(port) > 65535)
+            return false;
+    }
     schemeHostPort = scheme + "://" + hostPort;
     path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
     if (path.front() == '?')
@@ -108,30 +119,36 @@ HttpRemoteConfigService::Outcome HttpRemoteConfigService::Request(const std::str
     if (!SplitUrl(options_.url, schemeHostPort, path)) {
         failure = "'" + options_.url + "' is not an http address";
     } else {
-        httplib::Client client(schemeHostPort);
-        const auto [connectSec, connectUsec] = SecondsAndMicros(options_.connectTimeout);
-        const auto [readSec, readUsec] = SecondsAndMicros(options_.readTimeout);
-        client.set_connection_timeout(connectSec, connectUsec);
-        client.set_read_timeout(readSec, readUsec);
-        client.set_write_timeout(readSec, readUsec);
-        const httplib::Headers headers = {{"X-User-Attributes", user}, {"X-App-Attributes", app}};
-        httplib::Result res = client.Get(path, headers);
-        if (!res) {
-            failure =
-                "no answer from " + options_.url + " (" + httplib::to_string(res.error()) + ")";
-        } else if (res->status != 200) {
-            failure = "HTTP " + std::to_string(res->status) + " from " + options_.url;
-        } else {
-            std::string why;
-            if (auto config = RuntimeConfig::Parse(res->body, ConfigOrigin::Remote, why)) {
-                Store(*config, out);
-                out.lines.emplace_back(LogLevel::Info,
-                                       "Remote config: answer received from " + options_.url);
-                out.config = std::move(*config);
-                out.response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
-                return out;
+        // Whatever the client throws on this thread would end the game: it is a failed request.
+        try {
+            httplib::Client client(schemeHostPort);
+            const auto [connectSec, connectUsec] = SecondsAndMicros(options_.connectTimeout);
+            const auto [readSec, readUsec] = SecondsAndMicros(options_.readTimeout);
+            client.set_connection_timeout(connectSec, connectUsec);
+            client.set_read_timeout(readSec, readUsec);
+            client.set_write_timeout(readSec, readUsec);
+            const httplib::Headers headers = {{"X-User-Attributes", user},
+                                              {"X-App-Attributes", app}};
+            httplib::Result res = client.Get(path, headers);
+            if (!res) {
+                failure =
+                    "no answer from " + options_.url + " (" + httplib::to_string(res.error()) + ")";
+            } else if (res->status != 200) {
+                failure = "HTTP " + std::to_string(res->status) + " from " + options_.url;
+            } else {
+                std::string why;
+                if (auto config = RuntimeConfig::Parse(res->body, ConfigOrigin::Remote, why)) {
+                    Store(*config, out);
+                    out.lines.emplace_back(LogLevel::Info,
+                                           "Remote config: answer received from " + options_.url);
+                    out.config = std::move(*config);
+                    out.response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
+                    return out;
+                }
+                failure = "bad answer from " + options_.url + ": " + why;
             }
-            failure = "bad answer from " + options_.url + ": " + why;
+        } catch (const std::exception &e) {
+            failure = "request to " + options_.url + " failed: " + e.what();
         }
     }
 

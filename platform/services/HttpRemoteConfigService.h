@@ -53,7 +53,7 @@ public:
     int InFlight() const { return inFlight_; }
 
     // "http://host:port/path?q" into "http://host:port" and "/path?q" (path "/" when none).
-    // False when the address is not http or https or has no host.
+    // False when the address is not http or https, has no host or a port outside 1 to 65535.
     static bool SplitUrl(const std::string &url, std::string &schemeHostPort, std::string &path);
     // The file name of the stored answer in the data folder.
     static constexpr const char *kStoredAnswerFile = "remote_config.json";

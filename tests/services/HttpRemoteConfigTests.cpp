@@ -242,6 +242,14 @@ TEST_F(HttpConfigTest, TheShippedSettingsPointAtAnAddressWhereNothingListens) {
     EXPECT_EQ(answers[0].response.requestOrigin, ConfigOrigin::Default);
 }
 
+TEST_F(HttpConfigTest, AnAddressWithAnUnreadablePortIsAFailedRequest) {
+    // The port once reached httplib, which threw on the worker thread and ended the game.
+    auto service = Service("http://127.0.0.1:99999999999/config");
+    const ConfigResponse r = FetchOnce(*service);
+    EXPECT_EQ(r.requestOrigin, ConfigOrigin::Default);
+    EXPECT_EQ(r.error, "'http://127.0.0.1:99999999999/config' is not an http address");
+}
+
 TEST(HttpRemoteConfigOptions, BadSettingsNameTheirKey) {
     struct Case {
         const char *json;
@@ -287,6 +295,13 @@ TEST(HttpRemoteConfigService, SplitUrl) {
         {"127.0.0.1/config", false, "", ""},
         {"file:///etc/passwd", false, "", ""},
         {"http://:80/x", false, "", ""},
+        {"http://[::1]:8080/x", true, "http://[::1]:8080", "/x"},
+        // httplib would throw on these ports.
+        {"http://h:99999999999/x", false, "", ""},
+        {"http://h:65536/x", false, "", ""},
+        {"http://h:0/x", false, "", ""},
+        {"http://h:80a/x", false, "", ""},
+        {"http://h:/x", false, "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
