@@ -25,6 +25,19 @@ using namespace kit;
 // Level buttons per page; the walk-in level's own button sits on page 0 beside them.
 constexpr int kButtonsPerPage = 4;
 
+// The purchase dialogs of a shop panel (garage, farmer): bought, with its price, and low cash.
+template <class Shop>
+void LayPurchaseDialogs(Shop &shop, const std::string &prefix, fw::GameObject *panel) {
+    fw::GameObject *bought = Hidden(prefix + "BuyPanel", panel);
+    shop.PriceBuyPnl = Label(prefix + "BuyPrice", bought);
+    Toggle(prefix + "BuyOk", bought, bought, false);
+    shop.BuyPanel = bought;
+    fw::GameObject *low = Hidden(prefix + "LowCash", panel);
+    Label(prefix + "LowCashText", low, "Not enough cash");
+    Toggle(prefix + "LowCashOk", low, low, false);
+    shop.LowCashPanel = low;
+}
+
 void LayGarage(MainMenu &menu, fw::GameObject *panel, const Content &c) {
     auto *g = panel->AddComponent<Garage>();
     for (std::size_t i = 0; i < c.vehiclePrices.size(); ++i)
@@ -36,14 +49,7 @@ void LayGarage(MainMenu &menu, fw::GameObject *panel, const Content &c) {
     g->SelectButton = &Btn("GarageSelect", panel, g, &Garage::SelectVehicle)->gameObject();
     Btn("GarageBack", panel, g, &Garage::Back);
     Btn("GarageVideo", panel, g, &Garage::WatchVideoToUnlock);
-    fw::GameObject *bought = Hidden("GarageBuyPanel", panel);
-    g->PriceBuyPnl = Label("GarageBuyPrice", bought);
-    Toggle("GarageBuyOk", bought, bought, false);
-    g->BuyPanel = bought;
-    fw::GameObject *low = Hidden("GarageLowCash", panel);
-    Label("GarageLowCashText", low, "Not enough cash");
-    Toggle("GarageLowCashOk", low, low, false);
-    g->LowCashPanel = low;
+    LayPurchaseDialogs(*g, "Garage", panel);
     g->loadingPanel = Hidden("GarageLoading", panel);
     g->MainMenuPanel = menu.BG;
     g->garagePanel = panel;
@@ -70,13 +76,7 @@ void LayFarmer(MainMenu &menu, fw::GameObject *panel, const Content &c) {
     f->SelectButton = &Btn("FarmerSelect", panel, f, &FarmerSelection::SelectFarmer)->gameObject();
     Btn("FarmerBack", panel, f, &FarmerSelection::Back);
     Btn("FarmerVideo", panel, f, &FarmerSelection::WatchVideoToUnlock);
-    fw::GameObject *bought = Hidden("FarmerBuyPanel", panel);
-    f->PriceBuyPnl = Label("FarmerBuyPrice", bought);
-    Toggle("FarmerBuyOk", bought, bought, false);
-    f->BuyPanel = bought;
-    fw::GameObject *low = Hidden("FarmerLowCash", panel);
-    Toggle("FarmerLowCashOk", low, low, false);
-    f->LowCashPanel = low;
+    LayPurchaseDialogs(*f, "Farmer", panel);
     f->loadingPanel = Hidden("FarmerLoading", panel);
     f->MainMenuPanel = menu.BG;
     f->farmerPanel = panel;
