@@ -38,24 +38,32 @@ void LayPurchaseDialogs(Shop &shop, const std::string &prefix, fw::GameObject *p
     shop.LowCashPanel = low;
 }
 
+// What the garage and the farmer panel share: browsing, buying, the video unlock, going back,
+// the purchase dialogs, the loading cover and the cash and price labels.
+template <class Shop>
+void LayShop(MainMenu &menu, fw::GameObject *panel, Shop *shop, const std::string &prefix,
+             void (Shop::*select)()) {
+    shop->Buybutton = &Btn(prefix + "Buy", panel, shop, &Shop::Buy)->gameObject();
+    shop->LeftButton = &Btn(prefix + "Left", panel, shop, &Shop::Left)->gameObject();
+    shop->Rightbuton = &Btn(prefix + "Right", panel, shop, &Shop::Right)->gameObject();
+    shop->SelectButton = &Btn(prefix + "Select", panel, shop, select)->gameObject();
+    Btn(prefix + "Back", panel, shop, &Shop::Back);
+    Btn(prefix + "Video", panel, shop, &Shop::WatchVideoToUnlock);
+    LayPurchaseDialogs(*shop, prefix, panel);
+    shop->loadingPanel = Hidden(prefix + "Loading", panel);
+    shop->MainMenuPanel = menu.BG;
+    shop->totalCoin = Label(prefix + "Cash", panel);
+    shop->Price = Label(prefix + "Price", panel);
+    menu.totalcoin.emplace_back(shop->totalCoin);
+}
+
 void LayGarage(MainMenu &menu, fw::GameObject *panel, const Content &c) {
     auto *g = panel->AddComponent<Garage>();
     for (std::size_t i = 0; i < c.vehiclePrices.size(); ++i)
         g->Vehicle.emplace_back(Hidden("ShowroomVehicle" + std::to_string(i), panel));
     g->VehiclePrice = c.vehiclePrices;
-    g->Buybutton = &Btn("GarageBuy", panel, g, &Garage::Buy)->gameObject();
-    g->LeftButton = &Btn("GarageLeft", panel, g, &Garage::Left)->gameObject();
-    g->Rightbuton = &Btn("GarageRight", panel, g, &Garage::Right)->gameObject();
-    g->SelectButton = &Btn("GarageSelect", panel, g, &Garage::SelectVehicle)->gameObject();
-    Btn("GarageBack", panel, g, &Garage::Back);
-    Btn("GarageVideo", panel, g, &Garage::WatchVideoToUnlock);
-    LayPurchaseDialogs(*g, "Garage", panel);
-    g->loadingPanel = Hidden("GarageLoading", panel);
-    g->MainMenuPanel = menu.BG;
+    LayShop(menu, panel, g, "Garage", &Garage::SelectVehicle);
     g->garagePanel = panel;
-    g->totalCoin = Label("GarageCash", panel);
-    g->Price = Label("GaragePrice", panel);
-    menu.totalcoin.emplace_back(g->totalCoin);
 }
 
 void LayFarmer(MainMenu &menu, fw::GameObject *panel, const Content &c) {
@@ -70,19 +78,8 @@ void LayFarmer(MainMenu &menu, fw::GameObject *panel, const Content &c) {
     f->farmerRenderer = renderer;
     f->materialTextureSets = c.farmerSkins;
     f->FarmerPrice = c.farmerPrices;
-    f->Buybutton = &Btn("FarmerBuy", panel, f, &FarmerSelection::Buy)->gameObject();
-    f->LeftButton = &Btn("FarmerLeft", panel, f, &FarmerSelection::Left)->gameObject();
-    f->Rightbuton = &Btn("FarmerRight", panel, f, &FarmerSelection::Right)->gameObject();
-    f->SelectButton = &Btn("FarmerSelect", panel, f, &FarmerSelection::SelectFarmer)->gameObject();
-    Btn("FarmerBack", panel, f, &FarmerSelection::Back);
-    Btn("FarmerVideo", panel, f, &FarmerSelection::WatchVideoToUnlock);
-    LayPurchaseDialogs(*f, "Farmer", panel);
-    f->loadingPanel = Hidden("FarmerLoading", panel);
-    f->MainMenuPanel = menu.BG;
+    LayShop(menu, panel, f, "Farmer", &FarmerSelection::SelectFarmer);
     f->farmerPanel = panel;
-    f->totalCoin = Label("FarmerCash", panel);
-    f->Price = Label("FarmerPrice", panel);
-    menu.totalcoin.emplace_back(f->totalCoin);
 }
 
 void LayLevels(fw::GameObject *panel, const Content &c) {
