@@ -551,10 +551,11 @@ int ScriptRunner::Run(const ParsedScript &script) {
             }
         }
         if (!failure.empty()) {
-            err_ << "script: line " << line.number << " failed: " << line.text << "\n";
+            err_ << "script: line " << line.number << " failed: " << fw::Printable(line.text)
+                 << "\n";
             std::istringstream lines(failure);
             for (std::string l; std::getline(lines, l);)
-                err_ << "  " << l << "\n";
+                err_ << "  " << fw::Printable(l) << "\n";
             return 1;
         }
     }

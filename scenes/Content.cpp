@@ -17,7 +17,7 @@ struct Reader {
     std::string file;
 
     [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
-        throw ContentError(file + ": " + key + " " + problem);
+        throw ContentError(file + ": " + fw::Printable(key) + " " + problem);
     }
     const json &At(const json &parent, const std::string &path, const std::string &key) const {
         const std::string full = path.empty() ? key : path + "." + key;

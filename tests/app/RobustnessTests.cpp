@@ -228,12 +228,18 @@ TEST(Robustness, BadFlagsAndUnreadableScriptsAreClearErrors) {
          "script: line 3: seconds 1e30 must be above 0 and at most 86400 (usage: drive THROTTLE "
          "STEER SECONDS): drive 1 0 1e30\n"
          "script: line 4: throttle 2 must lie in -1..1"},
+        {{{"--data-dir", data, "--script",
+           dir.Write("fails.script", "expect-log \x1b[31m\xff\n").string()}},
+         1,
+         "script: line 1 failed: expect-log \\x1B[31m\\xFF\n"
+         "  expected: a log line containing \"\\x1B[31m\\xFF\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         const Result r = Play(c.run);
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "raw bytes reached the terminal";
     }
 }
 
