@@ -183,8 +183,7 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
 Content Content::Load(const std::filesystem::path &file) {
     std::string text;
     try {
-        text =
-            fw::ReadRegularFile(file, "content.json: " + file.string(), fw::JsonLimits{}.maxBytes);
+        text = fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
     } catch (const fw::JsonFileError &e) {
         throw ContentError(e.what());
     }

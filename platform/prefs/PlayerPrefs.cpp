@@ -16,8 +16,10 @@ namespace {
 
 constexpr const char *kMemoryName = ":memory:";
 // No waiting inside a frame: a write that finds the file locked stays queued and goes with the
-// next write or Save.
+// next write or Save. Opening happens before the first frame and may wait for another copy of
+// the game to finish a write.
 constexpr int kBusyTimeoutMs = 0;
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -149,7 +151,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
         reason = "the file is read-only";
         return OpenResult::Failed;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
     // WAL with synchronous=NORMAL: each commit reaches the OS before the call returns, so a
     // killed game loses nothing; only a power cut can, until the next Save().
@@ -197,6 +199,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
 
     if ((rc = LoadCache()) != SQLITE_OK)
         return fail(rc);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return OpenResult::Ok;
 }
 
@@ -255,7 +258,7 @@ int PrefsStore::LoadCache() {
 }
 
 void PrefsStore::Close() {
-    if (db_ && !Flush())
+    if (db_ && !Flush() && !lossReported_)
         Log::Error("prefs: closing " + Quoted(file_) + " with " + std::to_string(pending_.size()) +
                    " change(s) unwritten (" + lastError_ + ")");
     CloseDb();
@@ -263,6 +266,7 @@ void PrefsStore::Close() {
     file_.clear();
     pending_.clear();
     writeFailing_ = false;
+    lossReported_ = false;
     lastError_.clear();
 }
 
@@ -450,8 +454,14 @@ std::optional<std::string> PrefsStore::FinalSave(int waitMs) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (pending_.empty())
         return std::nullopt;
-    return std::to_string(pending_.size()) + " saved change(s) could not be written to " +
-           Quoted(file_) + " (" + lastError_ + ") and are lost";
+    lossReported_ = true;
+    std::string message = std::to_string(pending_.size()) +
+                          " saved change(s) could not be written to " + Quoted(file_) + " (" +
+                          lastError_ + ") and are lost";
+    std::error_code ec;
+    if (auto space = std::filesystem::space(file_.parent_path(), ec); !ec)
+        message += "; " + std::to_string(space.available / 1024) + " KiB free there";
+    return message;
 }
 
 bool PrefsStore::Save() {

@@ -114,6 +114,7 @@ private:
     std::vector<Change> pending_;
     // Set after a refused write so a full disk logs once instead of once per frame.
     bool writeFailing_ = false;
+    bool lossReported_ = false; // FinalSave told the player; Close need not say it again
     std::string lastError_;
 };
 
