@@ -131,12 +131,11 @@ void Settings::RejectUnknownKeys(std::string_view section,
         bool ok = false;
         for (auto n : known)
             ok |= it.key() == n;
-        if (!ok) {
-            const std::string name = Printable(it.key());
-            if (section.empty())
-                Fail(name, "is not a setting");
-            Fail(std::string(section) + "." + name, "is not a setting of " + std::string(section));
-        }
+        if (!ok && section.empty())
+            Fail(it.key(), "is not a setting");
+        if (!ok)
+            Fail(std::string(section) + "." + it.key(),
+                 "is not a setting of " + std::string(section));
     }
 }
 
@@ -151,7 +150,8 @@ std::vector<std::string> Settings::Keys(std::string_view key) const {
 }
 
 void Settings::Fail(std::string_view key, std::string_view problem) {
-    throw SettingsError("settings.json: " + std::string(key) + " " + std::string(problem));
+    // Keys may come from the file itself: no raw bytes reach the terminal.
+    throw SettingsError("settings.json: " + Printable(key) + " " + std::string(problem));
 }
 
 std::string Settings::FormatNumber(double value) {
