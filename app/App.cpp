@@ -47,6 +47,11 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             auto* v = value("--data-dir");
             if (!v)
                 return std::nullopt;
+            if (v->empty()) {
+                // An unset shell variable, most likely: the default folder would be a surprise.
+                error = "--data-dir needs a folder name, got an empty one";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--frames") {
             auto* v = value("--frames");
@@ -117,6 +122,7 @@ int RunApp(int argc, char** argv) {
     fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
     try {
         const fw::Settings settings = fw::Settings::Load();
+        settings.RejectUnknownKeys("", {"ads", "services"});
         fw::InstallShippedAdServices(settings, fw::Paths::DataDir());
         fw::InstallShippedRemoteConfigServices(settings, fw::Paths::DataDir());
     } catch (const fw::SettingsError& e) {
@@ -153,6 +159,13 @@ int RunApp(int argc, char** argv) {
         }
     }
     fw::Services::Reset();
+    // Changes the file refused during the run get a last chance; what is still unwritten makes
+    // the run fail, since the player's progress is gone.
+    if (auto lost = fw::PlayerPrefs::FinalSave(2000)) {
+        std::cerr << "furrow: " << *lost << "\n";
+        if (code == 0)
+            code = 1;
+    }
     fw::PlayerPrefs::Close();
     fw::Log::SetFile({});
     return code;

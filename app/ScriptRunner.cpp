@@ -1,14 +1,16 @@
 #include "ScriptRunner.h"
 
 #include <cmath>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIScriptCommands.h"
@@ -23,6 +25,8 @@ using fw::script::FormatFloat;
 using fw::script::ParseFloat;
 using fw::script::ParseInt;
 using fw::script::Quote;
+
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Where expect-log looks from; see the header.
 std::size_t logMark = 0;
@@ -451,6 +455,9 @@ ParsedScript ParseScript(const std::string &source) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        // Editors on some systems start the file with a byte-order mark.
+        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+            raw.erase(0, 3);
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
         const std::string line = Trim(raw);
@@ -460,7 +467,8 @@ ParsedScript ParseScript(const std::string &source) {
         const std::string name = line.substr(0, end);
         const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
         auto fail = [&](const std::string &why) {
-            out.errors.push_back("line " + std::to_string(number) + ": " + why + ": " + line);
+            out.errors.push_back("line " + std::to_string(number) + ": " + fw::Printable(why) +
+                                 ": " + fw::Printable(line));
         };
         const fw::ScriptCommand *cmd = fw::ScriptCommands::Find(name);
         if (!cmd) {
@@ -483,20 +491,25 @@ ParsedScript ParseScript(const std::string &source) {
 }
 
 bool ReadScript(const std::string &path, std::string &source, std::string &error) {
-    std::ostringstream buf;
     if (path == "-") {
+        std::ostringstream buf;
         buf << std::cin.rdbuf();
         source = buf.str();
-        return true;
+        // Running no commands would pass without checking anything.
+        if (source.empty())
+            error = fcntl(STDIN_FILENO, F_GETFL) < 0 ? "standard input is closed: no script to read"
+                                                     : "the script on standard input is empty";
+        return error.empty();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script '" + path + "'";
+    try {
+        source = fw::ReadRegularFile(path, "script '" + path + "'", kMaxScriptBytes);
+    } catch (const fw::JsonFileError &e) {
+        error = e.what();
         return false;
     }
-    buf << in.rdbuf();
-    source = buf.str();
-    return true;
+    if (source.empty())
+        error = "script '" + path + "' is empty";
+    return error.empty();
 }
 
 // ---- running --------------------------------------------------------------------------------
@@ -538,10 +551,11 @@ int ScriptRunner::Run(const ParsedScript &script) {
             }
         }
         if (!failure.empty()) {
-            err_ << "script: line " << line.number << " failed: " << line.text << "\n";
+            err_ << "script: line " << line.number << " failed: " << fw::Printable(line.text)
+                 << "\n";
             std::istringstream lines(failure);
             for (std::string l; std::getline(lines, l);)
-                err_ << "  " << l << "\n";
+                err_ << "  " << fw::Printable(l) << "\n";
             return 1;
         }
     }

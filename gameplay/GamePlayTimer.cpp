@@ -156,8 +156,9 @@ fw::Sequence GamePlay::Complete() {
 
     fireworks->Stop();
     CompleteTimer->text = TimeLeft(remainingTime);
-    // Capped rather than wrapped: a full purse must not turn negative.
-    cash::Add(500);
+    // Capped rather than wrapped: a full purse must not turn negative. The reward and the
+    // level's completion are one save, so a kill cannot keep one without the other.
+    cash::Add(500, fw::PrefsBatch().SetInt(LevelSelection::LevelKey(LevelSelection::LevelNo), 1));
     UpdateCash();
     AskForInterstitial(RemoteConfig::IshowCompleteAdmob());
     BlackScreen->SetActive(false);
@@ -165,6 +166,5 @@ fw::Sequence GamePlay::Complete() {
     CompletePanel->SetActive(true);
     if (LevelSelection::LevelNo == 0)
         MachineAttachScene.at(Garage::_index)->SetActive(false);
-    fw::PlayerPrefs::SetInt(LevelSelection::LevelKey(LevelSelection::LevelNo), 1);
     CompleteS->Play();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace cash {
 
@@ -12,6 +13,8 @@ int Total();
 
 // Saturates instead of wrapping: a huge balance must not turn negative.
 void Add(std::int64_t amount);
+// The same, saved in one transaction with the writes of `with` (a level's completion key).
+void Add(std::int64_t amount, const fw::PrefsBatch &with);
 
 // Buys the item behind `ownedKey` unless it is owned: an equal amount buys. Too little cash shows
 // `lowCashPanel` and saves nothing; a purchase shows `boughtPanel`. A price that would push the

@@ -10,6 +10,7 @@
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -31,6 +32,13 @@ void FarmerSelection::Start() {
     instance = this;
     // The panel opens on the farmer selected last, not the one last browsed.
     _index = fw::PlayerPrefs::GetInt("SelectedFarmer", 0);
+    if (_index != 0 && (_index < 0 || _index >= GetTotalSkins())) {
+        // A save from another build or an edited file: farmer 0 is always there.
+        fw::Log::Warning("FarmerSelection: saved SelectedFarmer " + std::to_string(_index) +
+                         " is not one of the " + std::to_string(GetTotalSkins()) +
+                         " farmers; showing farmer 0");
+        _index = 0;
+    }
     fw::PlayerPrefs::SetInt("Farmer0", 1);
     totalCoin->text = std::to_string(cash::Total());
     SetFarmer();

@@ -1,10 +1,10 @@
 #include "Content.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Paths.h"
 
 namespace scenes {
@@ -17,7 +17,7 @@ struct Reader {
     std::string file;
 
     [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
-        throw ContentError(file + ": " + key + " " + problem);
+        throw ContentError(file + ": " + fw::Printable(key) + " " + problem);
     }
     const json &At(const json &parent, const std::string &path, const std::string &key) const {
         const std::string full = path.empty() ? key : path + "." + key;
@@ -41,10 +41,16 @@ struct Reader {
             Fail(key, "must lie in " + std::to_string(min) + "..1000000000");
         return static_cast<int>(n);
     }
-    float Positive(const json &v, const std::string &key) const {
-        if (!v.is_number() || !(v.get<double>() > 0.0))
-            Fail(key, "must be a number above 0");
-        return v.get<float>();
+    // `max` keeps the value well inside float range: 1e300 would become infinity.
+    float Positive(const json &v, const std::string &key, double max) const {
+        if (!v.is_number() || !(v.get<double>() > 0.0) || !(v.get<double>() <= max))
+            Fail(key, "must be a number above 0 and at most " + Number(max));
+        return static_cast<float>(v.get<double>());
+    }
+    static std::string Number(double d) {
+        std::ostringstream s;
+        s << d;
+        return s.str();
     }
     const json &Array(const json &v, const std::string &key, bool nonEmpty = true) const {
         if (!v.is_array())
@@ -55,6 +61,9 @@ struct Reader {
     }
 };
 
+// A day: a longer level time is a typo, and the timer counts in float seconds.
+constexpr double kMaxLevelSeconds = 86400.0;
+
 std::string Item(const std::string &key, std::size_t i) {
     return key + "[" + std::to_string(i) + "]";
 }
@@ -62,13 +71,22 @@ std::string Item(const std::string &key, std::size_t i) {
 } // namespace
 
 Content Content::Parse(const std::string &text, const std::string &fileName) {
-    Reader r{fileName};
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error &e) {
-        throw ContentError(fileName + ": not valid JSON (" + e.what() + ")");
+        root = fw::ParseJsonText(text, fileName);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
     }
+    try {
+        return FromJson(root, fileName);
+    } catch (const json::exception &e) {
+        // The reader checks kinds before reading; this is the net under it.
+        throw ContentError(fileName + ": " + fw::Printable(e.what()));
+    }
+}
+
+Content Content::FromJson(const nlohmann::json &root, const std::string &fileName) {
+    Reader r{fileName};
     if (!root.is_object())
         throw ContentError(fileName + ": must hold one JSON object");
 
@@ -80,7 +98,7 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
     c.rateUsUrl = r.String(r.At(addr, "addresses", "rate_us"), "addresses.rate_us");
 
     const json &intro = r.At(root, "", "intro");
-    c.typingSpeed = r.Positive(r.At(intro, "intro", "typing_speed"), "intro.typing_speed");
+    c.typingSpeed = r.Positive(r.At(intro, "intro", "typing_speed"), "intro.typing_speed", 10.0);
     const json &missions = r.Array(r.At(intro, "intro", "missions"), "intro.missions");
     for (std::size_t i = 0; i < missions.size(); ++i)
         c.missions.push_back(r.String(missions[i], Item("intro.missions", i)));
@@ -115,7 +133,7 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string key = Item("levels", i);
         LevelContent l;
-        l.time = r.Positive(r.At(levels[i], key, "time"), key + ".time");
+        l.time = r.Positive(r.At(levels[i], key, "time"), key + ".time", kMaxLevelSeconds);
         l.instructions = r.String(r.At(levels[i], key, "instructions"), key + ".instructions");
         c.levels.push_back(std::move(l));
     }
@@ -163,12 +181,13 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
 }
 
 Content Content::Load(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError("content.json: cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    try {
+        text = fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
+    }
+    return Parse(text, file.string());
 }
 
 std::filesystem::path Content::DefaultFile() {

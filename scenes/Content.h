@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "menus/MaterialTextureSet.h"
 
 namespace scenes {
@@ -51,6 +53,7 @@ struct Content {
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
     static Content Load(const std::filesystem::path &file);
     static Content Parse(const std::string &text, const std::string &fileName);
+    static Content FromJson(const nlohmann::json &root, const std::string &fileName);
     // Paths::ContentDir()/content.json.
     static std::filesystem::path DefaultFile();
 };

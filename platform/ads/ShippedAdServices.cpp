@@ -11,6 +11,7 @@ namespace fw {
 
 void InstallShippedAdServices(const Settings &settings, const std::filesystem::path &dataDir) {
     // Read both sections before installing anything, so a bad value leaves nothing half set.
+    settings.RejectUnknownKeys("ads", {"mediation", "second_network"});
     auto mediation = MediationSimConfig::FromSettings(settings);
     auto second = SecondNetworkSimConfig::FromSettings(settings);
     Services::SetMediation(std::make_shared<SimulatedMediationSdk>(std::move(mediation)));

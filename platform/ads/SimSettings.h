@@ -18,13 +18,7 @@ inline std::string Key(std::string_view section, std::string_view name) {
 // A typo'd key would otherwise be ignored without a word.
 inline void RejectUnknownKeys(const Settings &s, std::string_view section,
                               std::initializer_list<std::string_view> known) {
-    for (const auto &k : s.Keys(section)) {
-        bool ok = false;
-        for (auto n : known)
-            ok |= (k == n);
-        if (!ok)
-            Settings::Fail(Key(section, k), "is not a setting of " + std::string(section));
-    }
+    s.RejectUnknownKeys(section, known);
 }
 
 // Either one value for every format, or {"interstitial": 1, ...} for some of `formats` (the

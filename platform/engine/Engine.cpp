@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 
 #include "Log.h"
 
@@ -154,7 +155,12 @@ void Engine::Step(float unscaledDt) {
 }
 
 void Engine::Simulate(float seconds, float frame) {
-    const int frames = static_cast<int>(std::ceil(seconds / frame - 1e-4));
+    // Checked before the cast: a frame count past int is undefined behaviour, not a long run.
+    const double count = std::ceil(static_cast<double>(seconds) / frame - 1e-4);
+    if (!(frame > 0.0f) || !(count < 1e9))
+        throw std::out_of_range("Simulate: " + std::to_string(seconds) + " s cannot be run in " +
+                                std::to_string(frame) + " s frames");
+    const int frames = static_cast<int>(count);
     for (int i = 0; i < frames; ++i)
         Step(frame);
 }

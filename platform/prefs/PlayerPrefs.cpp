@@ -15,9 +15,11 @@ namespace fw {
 namespace {
 
 constexpr const char *kMemoryName = ":memory:";
-// Long enough to ride out a second copy of the game finishing a write, short enough that a
-// stuck lock never freezes a frame for long.
-constexpr int kBusyTimeoutMs = 200;
+// No waiting inside a frame: a write that finds the file locked stays queued and goes with the
+// next write or Save. Opening happens before the first frame and may wait for another copy of
+// the game to finish a write.
+constexpr int kBusyTimeoutMs = 0;
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -149,7 +151,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
         reason = "the file is read-only";
         return OpenResult::Failed;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
     // WAL with synchronous=NORMAL: each commit reaches the OS before the call returns, so a
     // killed game loses nothing; only a power cut can, until the next Save().
@@ -175,6 +177,13 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
     if (rc != SQLITE_OK)
         return fail(rc);
+    // A table of that name from another program is damage too: it cannot hold our keys.
+    std::string columns;
+    if ((rc = Run(db_, "SELECT group_concat(name, ',') FROM pragma_table_info('prefs')",
+                  &columns)) != SQLITE_OK)
+        return fail(rc);
+    if (columns != "key,type,value")
+        return damaged("the table prefs has the columns (" + columns + "), not (key,type,value)");
 
     const std::pair<const char *, sqlite3_stmt **> statements[] = {
         {"INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -190,6 +199,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
 
     if ((rc = LoadCache()) != SQLITE_OK)
         return fail(rc);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return OpenResult::Ok;
 }
 
@@ -248,10 +258,16 @@ int PrefsStore::LoadCache() {
 }
 
 void PrefsStore::Close() {
+    if (db_ && !Flush() && !lossReported_)
+        Log::Error("prefs: closing " + Quoted(file_) + " with " + std::to_string(pending_.size()) +
+                   " change(s) unwritten (" + lastError_ + ")");
     CloseDb();
     cache_.clear();
     file_.clear();
+    pending_.clear();
     writeFailing_ = false;
+    lossReported_ = false;
+    lastError_.clear();
 }
 
 void PrefsStore::CloseDb() {
@@ -265,37 +281,76 @@ void PrefsStore::CloseDb() {
     }
 }
 
-bool PrefsStore::Step(sqlite3_stmt *stmt, std::string_view action, const std::string_view *key) {
-    const int rc = sqlite3_step(stmt);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok && !writeFailing_) {
-        std::string line = "prefs: could not " + std::string(action);
-        if (key)
-            line += " '" + std::string(*key) + "'";
-        Log::Error(line + " in " + Quoted(file_) + ": " + sqlite3_errmsg(db_) +
-                   "; keeping the change in memory only");
+bool PrefsStore::Execute(const Change &change) {
+    sqlite3_stmt *stmt = change.all ? deleteAll_ : change.value ? upsert_ : delete_;
+    if (!change.all)
+        sqlite3_bind_text(stmt, 1, TextPtr(change.key), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+    if (change.value) {
+        const Value &value = *change.value;
+        sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()) + 1);
+        if (auto *i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(stmt, 3, *i);
+        } else if (auto *f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(stmt, 3, *f);
+        } else {
+            const auto &text = std::get<std::string>(value);
+            sqlite3_bind_text(stmt, 3, TextPtr(text), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) {
+        lastError_ = sqlite3_errmsg(db_);
+        std::string what = change.all     ? "delete every key"
+                           : change.value ? "save key '" + change.key + "'"
+                                          : "delete key '" + change.key + "'";
+        lastError_ = "could not " + what + ": " + lastError_;
     }
     sqlite3_reset(stmt);
-    if (ok && writeFailing_)
-        Log::Info("prefs: saving to " + Quoted(file_) + " works again");
-    writeFailing_ = !ok;
+    sqlite3_clear_bindings(stmt);
     return ok;
 }
 
-void PrefsStore::Write(std::string_view key, const Value &value) {
+void PrefsStore::Queue(Change change) {
     if (!db_)
-        return;
-    sqlite3_bind_text(upsert_, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
-    if (auto *i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(upsert_, 3, *i);
-    } else if (auto *f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(upsert_, 3, *f);
-    } else {
-        const auto &s = std::get<std::string>(value);
-        sqlite3_bind_text(upsert_, 3, TextPtr(s), static_cast<int>(s.size()), SQLITE_STATIC);
+        return; // memory only: the cache is all there is
+    if (change.all)
+        pending_.clear();
+    else
+        // Only the newest change of a key matters; it goes in the newest one's place.
+        std::erase_if(pending_, [&](const Change &c) { return !c.all && c.key == change.key; });
+    pending_.push_back(std::move(change));
+}
+
+bool PrefsStore::Flush() {
+    if (!db_ || pending_.empty())
+        return true;
+    const bool together = pending_.size() > 1;
+    bool ok = !together || Run(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!ok)
+        lastError_ = std::string("could not start a write: ") + sqlite3_errmsg(db_);
+    for (std::size_t i = 0; ok && i < pending_.size(); ++i)
+        ok = Execute(pending_[i]);
+    if (ok && together && Run(db_, "COMMIT") != SQLITE_OK) {
+        ok = false;
+        lastError_ = std::string("could not commit: ") + sqlite3_errmsg(db_);
     }
-    Step(upsert_, "save key", &key);
+    if (!ok && !sqlite3_get_autocommit(db_))
+        Run(db_, "ROLLBACK");
+    if (!ok) {
+        if (!writeFailing_)
+            Log::Error("prefs: " + lastError_ + " in " + Quoted(file_) + "; keeping " +
+                       std::to_string(pending_.size()) +
+                       " change(s) in memory and trying again with the next write");
+        writeFailing_ = true;
+        return false;
+    }
+    if (writeFailing_)
+        Log::Info("prefs: saving to " + Quoted(file_) + " works again (" +
+                  std::to_string(pending_.size()) + " change(s) written)");
+    writeFailing_ = false;
+    pending_.clear();
+    return true;
 }
 
 void PrefsStore::Remember(std::string_view key, Value value) {
@@ -307,20 +362,44 @@ void PrefsStore::Remember(std::string_view key, Value value) {
 
 void PrefsStore::SetInt(std::string_view key, int value) {
     Value v(std::in_place_type<int>, value);
-    Write(key, v);
+    Queue({std::string(key), v});
     Remember(key, std::move(v));
+    Flush();
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     Value v(std::in_place_type<float>, value);
-    Write(key, v);
+    Queue({std::string(key), v});
     Remember(key, std::move(v));
+    Flush();
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Value v(std::in_place_type<std::string>, value);
-    Write(key, v);
+    Queue({std::string(key), v});
     Remember(key, std::move(v));
+    Flush();
+}
+
+void PrefsStore::Apply(const PrefsBatch &batch) {
+    for (const auto &[key, value] : batch.writes) {
+        Queue({key, value});
+        Remember(key, value);
+    }
+    Flush();
+}
+
+PrefsBatch &PrefsBatch::SetInt(std::string_view key, int value) {
+    writes.emplace_back(std::string(key), PrefValue(std::in_place_type<int>, value));
+    return *this;
+}
+PrefsBatch &PrefsBatch::SetFloat(std::string_view key, float value) {
+    writes.emplace_back(std::string(key), PrefValue(std::in_place_type<float>, value));
+    return *this;
+}
+PrefsBatch &PrefsBatch::SetString(std::string_view key, std::string_view value) {
+    writes.emplace_back(std::string(key), PrefValue(std::in_place_type<std::string>, value));
+    return *this;
 }
 
 int PrefsStore::GetInt(std::string_view key, int def) const {
@@ -355,23 +434,41 @@ std::optional<PrefType> PrefsStore::TypeOf(std::string_view key) const {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    if (db_) {
-        sqlite3_bind_text(delete_, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        Step(delete_, "delete key", &key);
-    }
+    Queue({std::string(key), std::nullopt});
     if (auto it = cache_.find(key); it != cache_.end())
         cache_.erase(it);
+    Flush();
 }
 
 void PrefsStore::DeleteAll() {
-    if (db_)
-        Step(deleteAll_, "delete every key", nullptr);
+    Queue({{}, std::nullopt, true});
     cache_.clear();
+    Flush();
+}
+
+std::optional<std::string> PrefsStore::FinalSave(int waitMs) {
+    if (!db_)
+        return std::nullopt;
+    sqlite3_busy_timeout(db_, waitMs);
+    Flush();
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (pending_.empty())
+        return std::nullopt;
+    lossReported_ = true;
+    std::string message = std::to_string(pending_.size()) +
+                          " saved change(s) could not be written to " + Quoted(file_) + " (" +
+                          lastError_ + ") and are lost";
+    std::error_code ec;
+    if (auto space = std::filesystem::space(file_.parent_path(), ec); !ec)
+        message += "; " + std::to_string(space.available / 1024) + " KiB free there";
+    return message;
 }
 
 bool PrefsStore::Save() {
     if (!db_)
         return true;
+    if (!Flush())
+        return false;
     // FULL for the checkpoint so the WAL and the main file are synced to the disk itself.
     std::string problem;
     sqlite3_stmt *stmt = nullptr;
@@ -406,8 +503,14 @@ std::optional<std::string> PlayerPrefs::Open(const std::filesystem::path &dataDi
         return "cannot create the data folder " + folder + ": " + ec.message();
     if (!fs::is_directory(dataDir, ec))
         return "the data folder " + folder + " is not a folder";
-    if (auto err = Store().Open(dataDir / "prefs.db"))
-        return "cannot save preferences in the data folder " + folder + " (" + *err + ")";
+    if (auto err = Store().Open(dataDir / "prefs.db")) {
+        std::string message =
+            "cannot save preferences in the data folder " + folder + " (" + *err + ")";
+        // A full disk reads as "disk I/O error"; the free space says what to do about it.
+        if (auto space = fs::space(dataDir, ec); !ec)
+            message += "; " + std::to_string(space.available / 1024) + " KiB free there";
+        return message;
+    }
     return std::nullopt;
 }
 
@@ -436,6 +539,9 @@ float PlayerPrefs::GetFloat(std::string_view key, float def) {
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
+void PlayerPrefs::Apply(const PrefsBatch &batch) {
+    Store().Apply(batch);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string def) {
     return Store().GetString(key, std::move(def));
 }
@@ -450,6 +556,9 @@ void PlayerPrefs::DeleteAll() {
 }
 bool PlayerPrefs::Save() {
     return Store().Save();
+}
+std::optional<std::string> PlayerPrefs::FinalSave(int waitMs) {
+    return Store().FinalSave(waitMs);
 }
 
 } // namespace fw

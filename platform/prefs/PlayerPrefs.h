@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +19,19 @@ namespace fw {
 
 // Stored in the type column; the numbers are on disk, so never renumber them.
 enum class PrefType : int { Int = 1, Float = 2, String = 3 };
+
+// Alternative index + 1 is the PrefType.
+using PrefValue = std::variant<int, float, std::string>;
+
+// Writes that must land together or not at all, such as a purchase's cash and owned key.
+class PrefsBatch {
+public:
+    PrefsBatch &SetInt(std::string_view key, int value);
+    PrefsBatch &SetFloat(std::string_view key, float value);
+    PrefsBatch &SetString(std::string_view key, std::string_view value);
+
+    std::vector<std::pair<std::string, PrefValue>> writes; // in order
+};
 
 class PrefsStore {
 public:
@@ -41,6 +55,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // One transaction for every write of the batch.
+    void Apply(const PrefsBatch &batch);
 
     // A missing key, or one stored with another type, reads as `def`.
     int GetInt(std::string_view key, int def = 0) const;
@@ -54,12 +70,23 @@ public:
     void DeleteAll();
 
     // Every write is already committed and survives a crash of the game; Save also makes it
-    // survive a power cut. Returns false (and logs) if the checkpoint failed.
+    // survive a power cut. A write the file refused (locked by another program, a full disk)
+    // stays queued, in order, and is tried again with the next write and here. Returns false
+    // (and logs) if something is still unwritten or the checkpoint failed.
     bool Save();
+    // The changes still waiting to be written.
+    std::size_t Unsaved() const { return pending_.size(); }
+    // At exit: one last try, waiting up to `waitMs` for a lock; the message for what is lost.
+    std::optional<std::string> FinalSave(int waitMs);
 
 private:
-    // Alternative index + 1 is the PrefType.
-    using Value = std::variant<int, float, std::string>;
+    using Value = PrefValue;
+    // One queued change: a value, or a delete (no value); `all` deletes every key.
+    struct Change {
+        std::string key;
+        std::optional<Value> value;
+        bool all = false;
+    };
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {
@@ -72,10 +99,11 @@ private:
     OpenResult TryOpen(const std::string &target, std::string &reason);
     void CloseDb();
     int LoadCache();
-    void Write(std::string_view key, const Value &value);
+    void Queue(Change change);
+    // Writes the queue, more than one change in one transaction; keeps it all when refused.
+    bool Flush();
+    bool Execute(const Change &change);
     void Remember(std::string_view key, Value value);
-    // Runs a prepared write; `key` is only for the log line.
-    bool Step(sqlite3_stmt *stmt, std::string_view action, const std::string_view *key);
 
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *upsert_ = nullptr;
@@ -83,8 +111,11 @@ private:
     sqlite3_stmt *deleteAll_ = nullptr;
     std::filesystem::path file_;
     Cache cache_;
+    std::vector<Change> pending_;
     // Set after a refused write so a full disk logs once instead of once per frame.
     bool writeFailing_ = false;
+    bool lossReported_ = false; // FinalSave told the player; Close need not say it again
+    std::string lastError_;
 };
 
 // The game-wide preferences. Before Open (or after a failed one) it keeps values in memory.
@@ -102,11 +133,14 @@ public:
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float def = 0.0f);
     static void SetString(std::string_view key, std::string_view value);
+    static void Apply(const PrefsBatch &batch);
     static std::string GetString(std::string_view key, std::string def = "");
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    // See PrefsStore::FinalSave.
+    static std::optional<std::string> FinalSave(int waitMs);
 
     // The store behind the facade, for tools and tests.
     static PrefsStore &Store();

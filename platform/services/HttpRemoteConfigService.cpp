@@ -10,6 +10,7 @@
 
 #include "Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFile.h"
 
 namespace fw {
 
@@ -195,13 +196,17 @@ std::optional<RuntimeConfig> HttpRemoteConfigService::LoadStored(Outcome &out) {
     if (options_.storedAnswer.empty())
         return std::nullopt;
     std::lock_guard lock(storeMutex_);
-    std::ifstream file(options_.storedAnswer, std::ios::binary);
-    if (!file)
+    std::string text, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(options_.storedAnswer, ec))
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string why;
-    auto config = RuntimeConfig::Parse(text.str(), ConfigOrigin::Cached, why);
+    try {
+        text = ReadRegularFile(options_.storedAnswer, "the stored answer", 16u << 20);
+    } catch (const JsonFileError &e) {
+        why = e.what();
+    }
+    auto config =
+        why.empty() ? RuntimeConfig::Parse(text, ConfigOrigin::Cached, why) : std::nullopt;
     if (!config)
         out.lines.emplace_back(LogLevel::Warning, "Remote config: the stored answer in " +
                                                       options_.storedAnswer.string() +

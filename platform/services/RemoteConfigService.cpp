@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/JsonFile.h"
+
 namespace fw {
 
 RuntimeConfig::RuntimeConfig(ConfigOrigin origin, Json settings)
@@ -58,9 +60,15 @@ std::string RuntimeConfig::GetString(std::string_view key, std::string defaultVa
 
 std::optional<RuntimeConfig> RuntimeConfig::Parse(std::string_view body, ConfigOrigin origin,
                                                   std::string &error) {
-    Json root = Json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        error = "the answer is not JSON";
+    Json root;
+    try {
+        // The answer holds one flat object; the depth limit keeps anything recursive safe.
+        root = ParseJsonText(body, "the answer", {.maxBytes = 16u << 20, .maxDepth = 8});
+    } catch (const JsonFileError &e) {
+        // A server's bytes are not worth echoing; the size and depth reasons are.
+        error = e.what();
+        if (error.rfind("the answer is not valid JSON", 0) == 0)
+            error = "the answer is not JSON";
         return std::nullopt;
     }
     if (!root.is_object() || !root.contains("settings") || !root["settings"].is_object()) {

@@ -1,28 +1,24 @@
 #include "Settings.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+#include <unordered_map>
 
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Paths.h"
 
 namespace fw {
 
 namespace {
 
-Settings::Json ReadFile(const std::filesystem::path &file, bool required) {
-    std::ifstream in(file);
-    if (!in) {
-        if (required)
-            throw SettingsError("settings.json: cannot read " + file.string());
-        return Settings::Json::object();
-    }
+// Comments are allowed: the shipped file explains its values.
+Settings::Json ReadFile(const std::filesystem::path &file) {
     Settings::Json j;
     try {
-        j = Settings::Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error &e) {
-        throw SettingsError("settings.json: " + file.string() + " is not valid JSON (" + e.what() +
-                            ")");
+        j = ReadOrderedJsonFile(file, "settings.json: " + file.string(),
+                                {.maxBytes = 4u << 20, .maxDepth = 32, .allowComments = true});
+    } catch (const JsonFileError &e) {
+        throw SettingsError(e.what());
     }
     if (!j.is_object())
         throw SettingsError("settings.json: " + file.string() + " must hold one JSON object");
@@ -42,11 +38,12 @@ Settings Settings::Load() {
 
 Settings Settings::LoadFiles(const std::filesystem::path &shipped,
                              const std::filesystem::path &overrides) {
-    Json root = ReadFile(shipped, true);
+    Json root = ReadFile(shipped);
     std::error_code ec;
+    // A folder or a FIFO under that name exists too, and ReadFile says what is wrong with it.
     if (!overrides.empty() && std::filesystem::exists(overrides, ec) &&
         !std::filesystem::equivalent(shipped, overrides, ec))
-        Merge(root, ReadFile(overrides, true));
+        Merge(root, ReadFile(overrides));
     return Settings(std::move(root));
 }
 
@@ -55,22 +52,35 @@ void Settings::Merge(Json &base, const Json &over) {
         base = over;
         return;
     }
-    for (auto it = over.begin(); it != over.end(); ++it) {
-        auto found = base.find(it.key());
-        if (found == base.end())
-            base[it.key()] = it.value();
-        else
-            Merge(*found, it.value());
+    // An ordered object finds keys by walking its list; an index keeps a large override linear.
+    // The recursion is as deep as the files, which the reader limits.
+    auto &list = base.get_ref<Json::object_t &>();
+    list.reserve(list.size() + over.size()); // the index points into the keys: no moving them
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        index.emplace((list.begin() + i)->first, i);
+    for (const auto &[key, value] : over.get_ref<const Json::object_t &>()) {
+        if (auto found = index.find(key); found != index.end()) {
+            Merge((list.begin() + found->second)->second, value);
+        } else {
+            list.emplace_back(key, value);
+            index.emplace(list.back().first, list.size() - 1);
+        }
     }
 }
 
-const Settings::Json *Settings::Find(std::string_view key) const {
+const Settings::Json *Settings::Find(std::string_view key, std::string_view *notObject) const {
     // Names may hold dots themselves (adapter class names), so each step takes the longest
     // name present at that level.
     const Json *node = &root_;
+    const std::string_view whole = key;
     while (!key.empty()) {
-        if (!node->is_object())
+        if (!node->is_object()) {
+            if (notObject)
+                *notObject = whole.substr(0, whole.size() - key.size() - 1);
             return nullptr;
+        }
         const Json *next = nullptr;
         std::size_t used = 0;
         for (std::size_t end = key.size();; end = key.rfind('.', end - 1)) {
@@ -96,9 +106,37 @@ bool Settings::Has(std::string_view key) const {
 }
 
 const Settings::Json &Settings::At(std::string_view key) const {
-    if (const Json *j = Find(key))
+    std::string_view notObject;
+    if (const Json *j = Find(key, &notObject))
         return *j;
+    if (!notObject.empty())
+        Fail(notObject, "must be an object");
     Fail(key, "is missing");
+}
+
+void Settings::RejectUnknownKeys(std::string_view section,
+                                 std::initializer_list<std::string_view> known) const {
+    if (!section.empty()) {
+        std::string_view notObject;
+        if (!Find(section, &notObject)) {
+            if (!notObject.empty())
+                Fail(notObject, "must be an object");
+            return; // an absent section holds nothing unknown
+        }
+    }
+    const Json &j = section.empty() ? root_ : At(section);
+    if (!j.is_object())
+        Fail(section, "must be an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (auto n : known)
+            ok |= it.key() == n;
+        if (!ok && section.empty())
+            Fail(it.key(), "is not a setting");
+        if (!ok)
+            Fail(std::string(section) + "." + it.key(),
+                 "is not a setting of " + std::string(section));
+    }
 }
 
 std::vector<std::string> Settings::Keys(std::string_view key) const {
@@ -112,7 +150,8 @@ std::vector<std::string> Settings::Keys(std::string_view key) const {
 }
 
 void Settings::Fail(std::string_view key, std::string_view problem) {
-    throw SettingsError("settings.json: " + std::string(key) + " " + std::string(problem));
+    // Keys may come from the file itself: no raw bytes reach the terminal.
+    throw SettingsError("settings.json: " + Printable(key) + " " + std::string(problem));
 }
 
 std::string Settings::FormatNumber(double value) {

@@ -40,6 +40,9 @@ public:
     // The value under a dotted key ("ads.mediation.fill"); throws when it is missing.
     const Json &At(std::string_view key) const;
     std::vector<std::string> Keys(std::string_view key) const; // of an object
+    // Fails on the first key of the object under `section` ("" for the top) not in `known`.
+    void RejectUnknownKeys(std::string_view section,
+                           std::initializer_list<std::string_view> known) const;
 
     double Number(std::string_view key, double min, double max) const;
     std::int64_t Int(std::string_view key, std::int64_t min, std::int64_t max) const;
@@ -54,7 +57,8 @@ public:
     static std::string FormatNumber(double value);
 
 private:
-    const Json *Find(std::string_view key) const;
+    // On a step into something that is not an object, `notObject` gets the key of that thing.
+    const Json *Find(std::string_view key, std::string_view *notObject = nullptr) const;
     Json root_;
 };
 

@@ -21,18 +21,28 @@ bool ParseFloat(const std::string &s, float &out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
-// Checks numbers against [lo, hi] (or > lo when `above`); returns an error text or empty.
+// Limits as a reader would write them: "1", "-1", "0.5".
+std::string Text(float v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, p) : std::string("?");
+}
+
+// Checks a number against [lo, hi], or (lo, hi] when `above`; returns an error text or empty.
 std::string CheckNumber(const std::string &what, const std::string &text, float lo, float hi,
                         bool above = false) {
     float v = 0;
     if (!ParseFloat(text, v))
         return what + " '" + text + "' is not a number";
-    if (above ? !(v > lo) : (v < lo || v > hi))
+    if (above ? !(v > lo && v <= hi) : (v < lo || v > hi))
         return what + " " + text +
-               (above ? " must be above " + std::to_string(lo)
-                      : " must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
+               (above ? " must be above " + Text(lo) + " and at most " + Text(hi)
+                      : " must lie in " + Text(lo) + ".." + Text(hi));
     return {};
 }
+
+// Like wait: a day of game time at most, which also keeps the frame count an int.
+constexpr float kMaxSeconds = 86400.0f;
 
 float Number(const std::string &s) {
     float v = 0;
@@ -68,7 +78,7 @@ void RegisterVehicleScriptCommands() {
              if (a.size() != 3)
                  return "drive takes THROTTLE STEER SECONDS";
              for (auto e : {CheckNumber("throttle", a[0], -1, 1), CheckNumber("steer", a[1], -1, 1),
-                            CheckNumber("seconds", a[2], 0, 0, true)})
+                            CheckNumber("seconds", a[2], 0, kMaxSeconds, true)})
                  if (!e.empty())
                      return e;
              return {};
@@ -82,7 +92,7 @@ void RegisterVehicleScriptCommands() {
          [](const std::vector<std::string> &a) -> std::string {
              if (a.size() != 1)
                  return "brake takes SECONDS";
-             return CheckNumber("seconds", a[0], 0, 0, true);
+             return CheckNumber("seconds", a[0], 0, kMaxSeconds, true);
          },
          [](ScriptContext &ctx, const std::vector<std::string> &a) {
              return DriveFor(ctx, {0.0f, 1.0f, 0.0f, 0.0f}, Number(a.at(0)), "brake");
@@ -97,7 +107,8 @@ void RegisterVehicleScriptCommands() {
                  if (!ParseFloat(a[i], v))
                      return (i ? "z '" : "x '") + a[i] + "' is not a number";
              }
-             return a.size() == 3 ? CheckNumber("timeout", a[2], 0, 0, true) : std::string();
+             return a.size() == 3 ? CheckNumber("timeout", a[2], 0, kMaxSeconds, true)
+                                  : std::string();
          },
          [](ScriptContext &ctx, const std::vector<std::string> &a) -> std::string {
              Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
@@ -121,8 +132,7 @@ void RegisterVehicleScriptCommands() {
                  return "drive-to: the player vehicle was destroyed on the way";
              if (!arrived)
                  return "drive-to: did not reach (" + a[0] + ", " + a[1] + ") within " +
-                        std::to_string(static_cast<int>(timeout)) + " s; the car stands at " +
-                        Where(*car);
+                        Text(timeout) + " s; the car stands at " + Where(*car);
              return {};
          }});
 }

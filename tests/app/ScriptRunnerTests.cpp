@@ -317,7 +317,8 @@ TEST(ScriptInput, DashReadsStandardInputAndAMissingFileIsAnError) {
     std::cin.rdbuf(old);
     EXPECT_EQ(source, "frames 2\n");
     EXPECT_FALSE(ReadScript("/nonexistent/furrow.script", source, error));
-    EXPECT_EQ(error, "cannot read script '/nonexistent/furrow.script'");
+    EXPECT_EQ(error,
+              "script '/nonexistent/furrow.script' cannot be read: No such file or directory");
 
     auto o = ParseArgs({"--script", "-"}, error);
     ASSERT_TRUE(o);

@@ -271,9 +271,99 @@ TEST_F(PrefsStoreTest, RefusedWriteLogsOnceAndKeepsValueInMemory) {
     store.SetInt("after", 3);
     store.SetInt("coins", 11);
     EXPECT_EQ(ErrorLines(), 1u);
+    EXPECT_TRUE(Log::Contains("works again (4 change(s) written)"));
     Reopen();
     EXPECT_EQ(store.GetInt("after"), 3);
     EXPECT_EQ(store.GetInt("coins"), 11);
+    // The refused changes went with the next write, not only the last one.
+    EXPECT_EQ(store.GetString("farm"), "kept");
+    EXPECT_FALSE(store.HasKey("before"));
+}
+
+// Holds the write lock of `file` from another connection while it lives.
+struct WriteLock {
+    sqlite3 *db = nullptr;
+    explicit WriteLock(const std::filesystem::path &file) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+};
+
+TEST_F(PrefsStoreTest, RefusedWritesAreRetriedInOrderBySaveAndNothingIsLost) {
+    {
+        WriteLock lock(file);
+        for (int i = 0; i < 300; ++i)
+            store.SetInt("key" + std::to_string(i), i);
+        store.SetString("key7", "overwritten while refused");
+        EXPECT_EQ(store.Unsaved(), 300u);
+        EXPECT_FALSE(store.Save()) << "a Save that could not write must say so";
+        const auto lost = store.FinalSave(0);
+        ASSERT_TRUE(lost);
+        EXPECT_NE(lost->find("300 saved change(s) could not be written to '" + file.string()),
+                  std::string::npos)
+            << *lost;
+        EXPECT_NE(lost->find("database is locked"), std::string::npos) << *lost;
+    }
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.Unsaved(), 0u);
+    EXPECT_EQ(store.FinalSave(0), std::nullopt);
+    Reopen();
+    EXPECT_EQ(store.Size(), 300u);
+    EXPECT_EQ(store.GetInt("key299"), 299);
+    EXPECT_EQ(store.GetString("key7"), "overwritten while refused");
+}
+
+TEST_F(PrefsStoreTest, ABatchIsOneTransaction) {
+    store.Apply(PrefsBatch().SetInt("TotalCash", 100).SetInt("Vehicle2", 1).SetString("n", "x"));
+    EXPECT_EQ(store.GetInt("TotalCash"), 100);
+    {
+        // A batch refused as a whole stays whole: neither half reaches the file on its own.
+        WriteLock lock(file);
+        store.Apply(PrefsBatch().SetInt("TotalCash", 40).SetInt("Vehicle3", 1));
+        EXPECT_EQ(store.Unsaved(), 2u);
+        PrefsStore other;
+        ASSERT_FALSE(other.Open(file));
+        EXPECT_EQ(other.GetInt("TotalCash"), 100);
+        EXPECT_FALSE(other.HasKey("Vehicle3"));
+    }
+    EXPECT_TRUE(store.Save());
+    Reopen();
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    EXPECT_EQ(store.GetInt("Vehicle3"), 1);
+    EXPECT_EQ(store.GetString("n"), "x");
+}
+
+TEST(PrefsStoreDamage, AForeignTableIsMovedAsideLikeDamage) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs (id INTEGER PRIMARY KEY, name TEXT);"
+                           "INSERT INTO prefs (name) VALUES ('theirs');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Log::Clear();
+    PrefsStore store;
+    ASSERT_EQ(store.Open(file), std::nullopt);
+    EXPECT_TRUE(Log::Contains("the table prefs has the columns (id,name), not (key,type,value)"));
+    EXPECT_TRUE(Log::Contains("moved it to"));
+    store.SetInt("coins", 5);
+    store.Close();
+    ASSERT_FALSE(store.Open(file));
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    int copies = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.Path()))
+        copies += e.path().extension().string().rfind(".damaged-", 0) == 0 &&
+                  e.path().string().find("-wal") == std::string::npos &&
+                  e.path().string().find("-shm") == std::string::npos;
+    EXPECT_EQ(copies, 1);
 }
 
 struct Damage {

@@ -13,12 +13,12 @@ namespace fw::test {
 
 class TempDir {
 public:
-    TempDir() {
+    // `base`: where to make it; the system temp folder by default.
+    explicit TempDir(std::filesystem::path base = std::filesystem::temp_directory_path()) {
         static std::atomic<int> counter{0};
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("furrow-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                 "-" + std::to_string(rd()));
+        path_ = base / ("furrow-prefs-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(counter++) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

@@ -52,6 +52,11 @@ TEST(Content, ABrokenFileNamesTheKey) {
         {"no ad unit", "/ads/units/rewarded", nullptr, "ads.units.rewarded is missing"},
         {"missions empty", "/intro/missions", nlohmann::json::array(),
          "intro.missions must not be empty"},
+        // Past float range these would turn into infinity: an intro that never ends.
+        {"endless typing", "/intro/typing_speed", 1e300,
+         "intro.typing_speed must be a number above 0 and at most 10"},
+        {"endless level", "/levels/2/time", 1e39,
+         "levels[2].time must be a number above 0 and at most 86400"},
     };
     for (const BadCase &bad : cases) {
         nlohmann::json doc = nlohmann::json::parse(Shipped());
@@ -70,10 +75,28 @@ TEST(Content, ABrokenFileNamesTheKey) {
     }
 }
 
+TEST(Content, ANumberPastDoubleRangeIsNamedNotACrash) {
+    std::string text = Shipped();
+    const auto at = text.find("\"time\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find(':', at) + 1, " 1e999, \"x\":");
+    try {
+        scenes::Content::Parse(text, "/d/content.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const scenes::ContentError &e) {
+        EXPECT_NE(std::string(e.what()).find("/d/content.json is not valid JSON (line "),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("number overflow parsing '1e999'"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(Content, NotJsonOrMissingFile) {
     EXPECT_THROW(scenes::Content::Parse("{ levels: ", "content.json"), scenes::ContentError);
     EXPECT_THROW(scenes::Content::Parse("[]", "content.json"), scenes::ContentError);
     EXPECT_THROW(scenes::Content::Load("/nonexistent/content.json"), scenes::ContentError);
+    EXPECT_THROW(scenes::Content::Load("/tmp"), scenes::ContentError) << "a folder";
 }
 
 } // namespace

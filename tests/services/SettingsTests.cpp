@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/services/Settings.h"
 
@@ -64,8 +65,9 @@ TEST(Settings, MissingOverrideIsFineButABrokenOneIsNamed) {
     EXPECT_NE(e.find(broken.string()), std::string::npos) << e;
     EXPECT_NE(e.find("not valid JSON"), std::string::npos) << e;
 
-    EXPECT_NE(ErrorOf([&] { Settings::LoadFiles(dir.path / "none.json", {}); }).find("cannot read"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { Settings::LoadFiles(dir.path / "none.json", {}); }).find("cannot be read"),
+        std::string::npos);
 }
 
 TEST(Settings, BadValuesNameTheirKey) {
@@ -87,7 +89,8 @@ TEST(Settings, BadValuesNameTheirKey) {
          },
          "settings.json: e must be one of \"stays\", \"closes\""},
         {[&] { s.Number("o.missing", 0, 1); }, "settings.json: o.missing is missing"},
-        {[&] { s.Number("o.k.deeper", 0, 1); }, "settings.json: o.k.deeper is missing"},
+        // Not "is missing": the value is there, only of the wrong kind to look inside.
+        {[&] { s.Number("o.k.deeper", 0, 1); }, "settings.json: o.k must be an object"},
         {[&] { s.Keys("n"); }, "settings.json: n must be an object"},
     };
     for (const auto &c : cases)
@@ -112,4 +115,68 @@ TEST(Settings, NamesMayHoldDots) {
     EXPECT_EQ(s.Int("adapters.com.sim.x", 0, 5), 1);
     EXPECT_FALSE(s.Has("adapters.com.sim.MobileAds.missing"));
     EXPECT_FALSE(s.Has("adapters.com"));
+}
+
+// Every fault of the file itself ends as a SettingsError naming it, never a crash or a hang.
+TEST(Settings, UnusableOverrideFilesAreNamed) {
+    TempDir dir;
+    auto shipped = dir.Write("shipped.json", R"({"ads": {"fill": 1}})");
+    fs::create_directories(dir.path / "folder" / "settings.json");
+    ASSERT_EQ(::mkfifo((dir.path / "settings.fifo").c_str(), 0600), 0);
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    const std::string deep = std::string(50'000, '{');
+    std::string nested = "{";
+    for (int i = 0; i < 50'000; ++i)
+        nested += "\"a\": {";
+    for (const Case &c : {
+             Case{
+                 dir.Write("big.json", R"({"ads": {"fill": 1e999}})"),
+                 "big.json is not valid JSON (line 1, column 18: number overflow parsing '1e999')"},
+             Case{dir.path / "folder" / "settings.json",
+                  "cannot be read: it is a folder, not a file"},
+             Case{dir.path / "settings.fifo", "cannot be read: it is not a regular file"},
+             Case{dir.Write("deep.json", deep), "deep.json nests deeper than 32 levels"},
+             Case{dir.Write("nested.json", nested), "nested.json nests deeper than 32 levels"},
+             Case{dir.Write("list.json", "[1]"), "list.json must hold one JSON object"},
+         }) {
+        const std::string e = ErrorOf([&] { Settings::LoadFiles(shipped, c.file); });
+        EXPECT_EQ(e.rfind("settings.json: " + c.file.string(), 0), 0u) << e;
+        EXPECT_NE(e.find(c.message), std::string::npos) << e;
+    }
+}
+
+TEST(Settings, UnknownKeysAreRefusedAtEveryLevelAlike) {
+    Settings s(Settings::Json::parse(
+        R"({"ads": {"mediation": {}, "sedond_network": {}}, "servises": {}, "services": {"x": 1}})"));
+    EXPECT_EQ(ErrorOf([&] {
+                  s.RejectUnknownKeys("", {"ads", "services"});
+              }),
+              "settings.json: servises is not a setting");
+    EXPECT_EQ(ErrorOf([&] {
+                  s.RejectUnknownKeys("ads", {"mediation", "second_network"});
+              }),
+              "settings.json: ads.sedond_network is not a setting of ads");
+    EXPECT_EQ(ErrorOf([&] { s.RejectUnknownKeys("services", {"remote_config"}); }),
+              "settings.json: services.x is not a setting of services");
+    EXPECT_EQ(ErrorOf([&] { s.RejectUnknownKeys("absent", {}); }), "(no error)");
+
+    Settings five(Settings::Json::parse(R"({"ads": 5})"));
+    EXPECT_EQ(ErrorOf([&] { five.RejectUnknownKeys("ads", {"mediation"}); }),
+              "settings.json: ads must be an object");
+    EXPECT_EQ(ErrorOf([&] { five.Number("ads.mediation.fill", 0, 1); }),
+              "settings.json: ads must be an object");
+}
+
+TEST(Settings, AnOverrideKeepsTheShippedOrderAndAppendsItsNewKeys) {
+    TempDir dir;
+    auto shipped = dir.Write("shipped.json", "\xEF\xBB\xBF"
+                                             R"({"o": {"z": 1, "m": 2}})");
+    auto over = dir.Write("over.json", R"({"o": {"b": 3, "z": 4, "a": {"k": 5}}})");
+    Settings s = Settings::LoadFiles(shipped, over);
+    EXPECT_EQ(s.Keys("o"), (std::vector<std::string>{"z", "m", "b", "a"}));
+    EXPECT_EQ(s.Int("o.z", 0, 9), 4);
+    EXPECT_EQ(s.Int("o.a.k", 0, 9), 5);
 }
