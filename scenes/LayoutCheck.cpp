@@ -59,6 +59,9 @@ struct Panel {
     std::string name;
     std::vector<fw::GameObject *> controls;
     int texts = 0;
+    // The panel whose controls show beside this one's: itself when a backdrop that takes the
+    // pointer covers what lies under it, else the panel it lies on (a page, a button row).
+    std::size_t layer = 0;
 };
 
 class Checker {
@@ -71,20 +74,24 @@ public:
         screen_ = screen.name + " (" + std::to_string(screen.width) + "x" +
                   std::to_string(screen.height) + ")";
         table_ = table;
-        std::vector<Panel> panels{{table + "/" + root.name, {}, 0}};
+        std::vector<Panel> panels{{table + "/" + root.name, {}, 0, 0}};
         Walk(root, 0, panels);
-        for (const Panel &panel : panels) {
-            for (std::size_t i = 0; i < panel.controls.size(); ++i)
-                for (std::size_t j = i + 1; j < panel.controls.size(); ++j) {
-                    fw::GameObject &a = *panel.controls[i];
-                    fw::GameObject &b = *panel.controls[j];
-                    if (Overlap(fw::RectTransform::CanvasRectOf(a),
-                                fw::RectTransform::CanvasRectOf(b)))
-                        Problem(panel.name, "'" + a.name + "' " +
-                                                Describe(fw::RectTransform::CanvasRectOf(a)) +
-                                                " overlaps '" + b.name + "' " +
-                                                Describe(fw::RectTransform::CanvasRectOf(b)));
+        for (std::size_t layer = 0; layer < panels.size(); ++layer) {
+            std::vector<fw::GameObject *> shown;
+            for (const Panel &p : panels)
+                if (p.layer == layer)
+                    shown.insert(shown.end(), p.controls.begin(), p.controls.end());
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const fw::Rect a = fw::RectTransform::CanvasRectOf(*shown[i]);
+                    const fw::Rect b = fw::RectTransform::CanvasRectOf(*shown[j]);
+                    if (Overlap(a, b))
+                        Problem(panels[layer].name, "'" + shown[i]->name + "' " + Describe(a) +
+                                                        " overlaps '" + shown[j]->name + "' " +
+                                                        Describe(b));
                 }
+        }
+        for (const Panel &panel : panels) {
             if (first)
                 report_.panels.push_back(panel.name + ": " + std::to_string(panel.controls.size()) +
                                          " controls, " + std::to_string(panel.texts) + " texts");
@@ -105,7 +112,8 @@ private:
             std::size_t own = panel;
             if (entry && entry->panel) {
                 own = panels.size();
-                panels.push_back({panels[panel].name + "/" + child->name, {}, 0});
+                const std::size_t layer = TakesPointer(*child) ? own : panels[panel].layer;
+                panels.push_back({panels[panel].name + "/" + child->name, {}, 0, layer});
             }
             Element(*child, entry, panels[own]);
             Walk(*child, own, panels);

@@ -1,6 +1,13 @@
 #pragma once
 // Visible UI elements. A graphic that is active, enabled and a raycast target takes pointer
 // events over its rectangle and hides what lies under it.
+//
+// How a canvas is drawn: canvases in sortingOrder, and inside one the objects in hierarchy order
+// (a parent before its children, earlier siblings first), each active object's enabled graphics
+// in component order. An Image fills its rectangle in DrawColor(), shaped by its sprite; on a
+// Slider the part left of normalizedValue() is drawn over it in the slider's fillColor. A Text
+// draws its text `fontSize` canvas units high, placed by `alignment`, broken between words at
+// the rectangle's width when `wrap`. Nothing is drawn in a colour whose alpha is 0.
 #include <array>
 #include <string>
 #include <string_view>
