@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Layout.h"
 #include "menus/MaterialTextureSet.h"
 
 namespace scenes {
@@ -49,6 +50,9 @@ struct Content {
     // Field name of RemoteConfigurationSetting -> its scene value.
     std::map<std::string, bool> remoteBoolFallbacks;
     std::map<std::string, int> remoteIntFallbacks;
+
+    // Where the screens' elements sit (data/layout.json, read beside this file).
+    Layout layout;
 
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
     static Content Load(const std::filesystem::path &file);
