@@ -1,9 +1,15 @@
 #pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "Content.h"
 
 namespace fw {
 class Engine;
-}
+class GameObject;
+class CarController;
+} // namespace fw
 
 namespace scenes {
 
@@ -23,5 +29,11 @@ void BuildSplash(const Content &c);
 void BuildIntro(const Content &c);
 void BuildMainMenu(const Content &c);
 void BuildGamePlay(const Content &c);
+
+// A vehicle asleep where it is parked: inactive, its car controller off, kinematic, until the
+// level wakes it. Its object stands at the centre of mass, `at`.
+fw::GameObject *BuildVehicle(const std::string &name, glm::vec3 at, const VehicleTuning &t);
+// Copies the engine, steering and wheel values onto a car controller.
+void ApplyVehicleTuning(fw::CarController &car, const VehicleTuning &t);
 
 } // namespace scenes
