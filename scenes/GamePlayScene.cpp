@@ -57,7 +57,7 @@ fw::Animator *Anim(const std::string &name, fw::GameObject *parent) {
 }
 
 fw::AudioSource *Sound(const std::string &name, fw::GameObject *parent) {
-    auto *s = Obj(name, parent)->AddComponent<fw::AudioSource>();
+    auto *s = Route(Obj(name, parent)->AddComponent<fw::AudioSource>());
     s->playOnAwake = false;
     s->clip = fw::AudioClip::Create(name, 44100 * 5, 1, 44100);
     return s;
@@ -284,6 +284,7 @@ void BuildGamePlay(const Content &c) {
     Btn("SoundOffBtn", pause, g, &GamePlay::SoundOff);
     Btn("SteeringBtn", pause, g, &GamePlay::Steering);
     Btn("TouchBtn", pause, g, &GamePlay::Touch);
+    Btn("ControlsBtn", pause, g, &GamePlay::UIButtonController); // toggle, saved in "Controlls"
     g->PausePanel = pause;
 
     fw::GameObject *complete = Hidden("CompletePanel", ui);
