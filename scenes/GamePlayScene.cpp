@@ -58,22 +58,10 @@ fw::Animator *Anim(const std::string &name, fw::GameObject *parent) {
 }
 
 fw::AudioSource *Sound(const std::string &name, fw::GameObject *parent) {
-    auto *s = Obj(name, parent)->AddComponent<fw::AudioSource>();
+    auto *s = Route(Obj(name, parent)->AddComponent<fw::AudioSource>());
     s->playOnAwake = false;
     s->clip = fw::AudioClip::Create(name, 44100 * 5, 1, 44100);
     return s;
-}
-
-// A vehicle asleep where it is parked: inactive, car controller off, kinematic, until the
-// level wakes it.
-fw::GameObject *Vehicle(const std::string &name, glm::vec3 at, glm::vec3 size) {
-    fw::GameObject *o = Hidden(name);
-    o->transform().SetPosition(at);
-    auto *rb = o->AddComponent<fw::Rigidbody>();
-    rb->isKinematic = true;
-    o->AddComponent<fw::BoxCollider>()->SetSize(size);
-    o->AddComponent<fw::CarController>()->SetEnabled(false);
-    return o;
 }
 
 void LayPlayerScript(fw::GameObject *v, GamePlay &g, fw::ChaseCamera *chase, int index) {
@@ -154,7 +142,7 @@ void BuildGamePlay(const Content &c) {
     for (std::size_t v = 0; v < vehicles; ++v) {
         const std::string n = std::to_string(v);
         const glm::vec3 parked{-8.0f + 16.0f * static_cast<float>(v), 0.6f, -20.0f};
-        fw::GameObject *car = Vehicle("Tractor" + n, parked, {2.4f, 1.2f, 4.0f});
+        fw::GameObject *car = BuildVehicle("Tractor" + n, parked, c.garageVehicles.at(v));
         Obj("Body", car);
         Obj("Wheels", car);
         Obj("Cabin", car);
@@ -182,7 +170,7 @@ void BuildGamePlay(const Content &c) {
     }
 
     // The harvester and its wheat.
-    fw::GameObject *harvester = Vehicle("Harvester", {40.0f, 0.6f, -40.0f}, {4.5f, 2.0f, 6.0f});
+    fw::GameObject *harvester = BuildVehicle("Harvester", {40.0f, 0.6f, -40.0f}, c.harvester);
     // Woken only for the harvest level, which drives it at once: no kinematic sleep here.
     harvester->GetComponent<fw::Rigidbody>()->isKinematic = false;
     auto *h = harvester->AddComponent<Harvestor>();
