@@ -11,6 +11,7 @@
 #include "menus/LevelSelection.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -229,3 +230,10 @@ const fw::MethodTable &GamePlay::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    GamePlay::Instance = nullptr;
+    GamePlay::Engine = false;
+});
+} // namespace

@@ -10,6 +10,7 @@
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -131,3 +132,10 @@ const fw::MethodTable &FarmerSelection::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    FarmerSelection::_index = 0;
+    FarmerSelection::instance = nullptr;
+});
+} // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Garage.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Selectable.h"
 
@@ -115,3 +116,7 @@ const fw::MethodTable &Store::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { Store::instance = nullptr; });
+} // namespace

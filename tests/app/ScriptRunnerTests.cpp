@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -49,10 +50,8 @@ struct RunnerTest : ::testing::Test {
 
     void SetUp() override {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::OpenInMemory();
-        fw::Screen::width = 1920;
-        fw::Screen::height = 1080;
         RegisterBaseScriptCommands();
         engine.RegisterScene("Menu", 0, [this] {
             GameObject *canvas = GameObject::Create("Canvas");
@@ -85,7 +84,7 @@ struct RunnerTest : ::testing::Test {
     }
     void TearDown() override {
         fw::PlayerPrefs::Close();
-        fw::Input::Clear();
+        fw::ResetProcessState();
         fw::Log::SetEcho(true);
     }
 
