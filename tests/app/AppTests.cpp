@@ -27,6 +27,41 @@ TEST(AppArgs, FlagsAndErrors) {
     }
 }
 
+TEST(AppArgs, HelpAndVersionExitZeroAnUnknownFlagTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out, err; // what standard output and error start with
+    } cases[] = {
+        {{"--help"}, 0, "usage: furrow", ""},
+        {{"-h"}, 0, "usage: furrow", ""},
+        {{"--version"}, 0, Version() + "\n", ""},
+        {{"--bogus"}, 2, "", "furrow: unknown option '--bogus'\nusage: furrow"},
+        {{"--help", "--bogus"}, 2, "", "furrow: unknown option '--bogus'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> words = {"furrow"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char *> argv;
+        for (auto &w : words)
+            argv.push_back(w.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = RunApp(static_cast<int>(argv.size()), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(err.substr(0, c.err.size()), c.err);
+        if (c.out.empty()) {
+            EXPECT_EQ(out, "");
+        }
+    }
+    EXPECT_EQ(Version().rfind("furrow ", 0), 0u);
+    EXPECT_NE(Usage().find("--version"), std::string::npos);
+}
+
 TEST(Application, OpenUrlAcceptsOnlyWebAddresses) {
     fw::Engine engine;
     fw::Log::Clear();
