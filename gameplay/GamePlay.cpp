@@ -193,7 +193,10 @@ void GamePlay::StartLevelTimer(float totalseconds) {
 
 void GamePlay::UpdateCurrentLevel() {
     // The leading 0 is written whatever the number of digits: 01, 09, 010.
-    currentlevel->text = "0" + std::to_string(static_cast<long long>(LevelSelection::LevelNo) + 1);
+    // Appended: GCC 12 at -O3 reports a false -Wrestrict for "0" + std::string.
+    std::string text = "0";
+    text += std::to_string(static_cast<long long>(LevelSelection::LevelNo) + 1);
+    currentlevel->text = text;
 }
 
 void GamePlay::UpdateCash() {

@@ -49,7 +49,12 @@ void Store::Start() {
 }
 
 std::string Store::ProgressText(int counter, int goal) {
-    return " " + std::to_string(counter) + "/" + std::to_string(goal);
+    // Appended: GCC 12 at -O3 reports a false -Wrestrict for " " + std::string.
+    std::string text = " ";
+    text += std::to_string(counter);
+    text += '/';
+    text += std::to_string(goal);
+    return text;
 }
 
 void Store::UpdateCounterText() {

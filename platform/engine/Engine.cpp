@@ -21,9 +21,10 @@ struct MainThreadQueue {
     std::mutex mutex;
     std::vector<std::function<void()>> work;
 };
+// Never destroyed: an SDK's thread may still post while the process exits.
 MainThreadQueue& Queue() {
-    static MainThreadQueue q;
-    return q;
+    static MainThreadQueue *q = new MainThreadQueue;
+    return *q;
 }
 
 template <class F> void Call(Component* c, const char* callback, F&& fn) {

@@ -154,7 +154,7 @@ std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::st
                                                    std::chrono::duration<double>(o.deadline));
     httplib::Client client(schemeHostPort);
     const auto [connectSec, connectUsec] = SecondsAndMicros(std::min(o.connectTimeout, o.deadline));
-    const auto [readSec, readUsec] = SecondsAndMicros(std::min(o.readTimeout, o.deadline));
+    const auto [readSec, readUsec] = SecondsAndMicros(o.readTimeout);
     client.set_connection_timeout(connectSec, connectUsec);
     client.set_read_timeout(readSec, readUsec);
     client.set_write_timeout(readSec, readUsec);
@@ -214,7 +214,8 @@ std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::st
         std::lock_guard lock(fetching.mutex);
         fetching.client = nullptr;
         fetching.requestDone = true;
-        timedOut = fetching.timedOut;
+        // A read that gave up just as the deadline passed ran into the deadline all the same.
+        timedOut = fetching.timedOut || (!res && SteadyClock::now() >= deadline);
         cancelled = fetching.cancelled;
     }
     fetching.changed.notify_all();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,15 +65,19 @@ TEST(PendingWork, AHeadlessFrameWaitsForTheJobsInFlight) {
     Engine engine;
     std::vector<std::int64_t> landed; // main thread only
     std::vector<std::thread> workers;
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
     for (int delayMs : {0, 50, 200}) {
         PendingJob job;
-        workers.emplace_back([&landed, delayMs, job = std::move(job)]() mutable {
+        workers.emplace_back([&landed, started, delayMs, job = std::move(job)]() mutable {
+            started.wait();
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); // a slow server
             Engine::PostToMainThread([&landed] { landed.push_back(Time::frameCount); });
             job.Done();
         });
     }
     EXPECT_EQ(pending_work::InFlight(), 3);
+    go.set_value();
     engine.Step();
     EXPECT_EQ(landed, (std::vector<std::int64_t>{1, 1, 1}));
     EXPECT_EQ(pending_work::InFlight(), 0);
