@@ -23,7 +23,7 @@ struct MainThreadQueue {
 };
 // Never destroyed: an SDK's thread may still post while the process exits.
 MainThreadQueue& Queue() {
-    static MainThreadQueue *q = new MainThreadQueue;
+    static MainThreadQueue* q = new MainThreadQueue;
     return *q;
 }
 
