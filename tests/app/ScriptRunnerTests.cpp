@@ -348,3 +348,18 @@ TEST(ScriptRegistry, ModulesAddCommandsTheRunnerUses) {
     EXPECT_EQ(fw::Time::frameCount, 30);
     fw::Log::SetEcho(true);
 }
+
+// A game that quits stops the script: no more frames, and the commands left are not passed.
+TEST_F(RunnerTest, AQuitEndsTheScriptAndTheCommandsLeftFail) {
+    engine.Build([] {
+        GameObject *canvas = GameObject::Find("Canvas");
+        auto *quit = Element("Quit", canvas, {0, 900}, {100, 100})->AddComponent<fw::Button>();
+        quit->onClick.AddListener([] { fw::Application::Quit(); });
+    });
+    const auto frame = fw::Time::frameCount;
+    EXPECT_EQ(Run("click Quit\nwait 10\nexpect-scene Menu\n"), 1);
+    EXPECT_EQ(err.str(), "script: the game quit before line 2; 2 command(s) not run\n");
+    EXPECT_LT(fw::Time::frameCount - frame, 10) << "the wait ran no frames";
+    EXPECT_EQ(Run("frames 5\n"), 1) << "still quit";
+    EXPECT_LT(fw::Time::frameCount - frame, 10);
+}
