@@ -2,6 +2,7 @@
 #include "Ads_Manager.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/Services.h"
@@ -88,3 +89,7 @@ void Ads_Manager::ResetClassState() {
     rAdStatus = AdLoadingStatus::NotLoaded;
     iAdStatus = AdLoadingStatus::NotLoaded;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { Ads_Manager::ResetClassState(); });
+} // namespace

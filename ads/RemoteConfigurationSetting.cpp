@@ -1,4 +1,5 @@
 #include "RemoteConfigurationSetting.h"
+#include "platform/engine/ProcessState.h"
 
 void RemoteConfigurationSetting::Awake() {
     if (instance) {
@@ -7,3 +8,7 @@ void RemoteConfigurationSetting::Awake() {
     }
     instance = this;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { RemoteConfigurationSetting::instance = nullptr; });
+} // namespace

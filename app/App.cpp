@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <charconv>
+#include <csignal>
 #include <iostream>
 
 #include "ScriptRunner.h"
@@ -22,12 +23,19 @@ namespace furrow {
 
 std::string Usage() {
     return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-]\n"
+           "       furrow -h|--help | --version\n"
            "  --headless        run without a window at fixed 1/60 s frames\n"
            "  --data-dir DIR    folder for saved data and the log (default: " +
            fw::Paths::DefaultDataDir().string() +
            ")\n"
            "  --frames N        headless: stop after N frames\n"
-           "  --script FILE     headless: run a script of player actions and checks\n";
+           "  --script FILE     headless: run a script of player actions and checks\n"
+           "  -h, --help        print this help and exit\n"
+           "  --version         print the version and exit\n";
+}
+
+std::string Version() {
+    return std::string("furrow ") + FURROW_VERSION;
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -41,7 +49,11 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             }
             return &args[++i];
         };
-        if (a == "--headless") {
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir") {
             auto* v = value("--data-dir");
@@ -84,6 +96,24 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
     return o;
 }
 
+namespace {
+
+// Ctrl-C or the system asking the game to end is a quit like any other: the frame loop ends
+// and the services are shut down (a remote fetch in flight is cancelled).
+void QuitOnSignal(int) {
+    fw::Application::QuitFromSignal();
+}
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = QuitOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
 int RunApp(int argc, char** argv) {
     std::string error;
     auto parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -92,6 +122,10 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
     AppOptions opts = *parsed;
+    if (opts.help || opts.version) {
+        std::cout << (opts.help ? Usage() : Version() + "\n");
+        return 0;
+    }
     if (!opts.headless) {
         std::cerr << "furrow: this build has no window; run with --headless\n";
         return 2;
@@ -146,6 +180,7 @@ int RunApp(int argc, char** argv) {
             code = 1;
         }
         if (code == 0) {
+            InstallQuitSignals();
             engine.LoadSceneNow(scenes::BootBuildIndex);
             // The boot scene passes on to the splash in its first frame. That load is taken at
             // once, so a script's first lines (its network, its memory) still come before the

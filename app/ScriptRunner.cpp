@@ -518,13 +518,15 @@ ScriptRunner::ScriptRunner(fw::Engine &engine, std::ostream &out, std::ostream &
                            std::size_t logStart)
     : engine_(engine), out_(out), err_(err), logStart_(logStart) {}
 
+// A game that has quit does not go on.
 void ScriptRunner::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames && !fw::Application::QuitRequested(); ++i)
         engine_.Step();
 }
 
 void ScriptRunner::AdvanceSeconds(float seconds) {
-    engine_.Simulate(seconds);
+    const int frames = static_cast<int>(std::ceil(seconds / fw::Engine::kHeadlessFrame - 1e-4));
+    AdvanceFrames(frames);
 }
 
 int PrintScriptErrors(const ParsedScript &script, std::ostream &err) {
@@ -538,7 +540,14 @@ int ScriptRunner::Run(const ParsedScript &script) {
     if (!script.errors.empty())
         return PrintScriptErrors(script, err_);
     logMark = logStart_;
-    for (const ScriptLine &line : script.lines) {
+    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+        const ScriptLine &line = script.lines[i];
+        if (fw::Application::QuitRequested()) {
+            // Checks that were never run have not passed.
+            err_ << "script: the game quit before line " << line.number << "; "
+                 << script.lines.size() - i << " command(s) not run\n";
+            return 1;
+        }
         std::string failure;
         const fw::ScriptCommand *cmd = fw::ScriptCommands::Find(line.command);
         if (!cmd || !cmd->run) {

@@ -11,6 +11,7 @@
 #include "menus/LevelSelection.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -192,7 +193,10 @@ void GamePlay::StartLevelTimer(float totalseconds) {
 
 void GamePlay::UpdateCurrentLevel() {
     // The leading 0 is written whatever the number of digits: 01, 09, 010.
-    currentlevel->text = "0" + std::to_string(static_cast<long long>(LevelSelection::LevelNo) + 1);
+    // Appended: GCC 12 at -O3 reports a false -Wrestrict for "0" + std::string.
+    std::string text = "0";
+    text += std::to_string(static_cast<long long>(LevelSelection::LevelNo) + 1);
+    currentlevel->text = text;
 }
 
 void GamePlay::UpdateCash() {
@@ -229,3 +233,10 @@ const fw::MethodTable &GamePlay::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    GamePlay::Instance = nullptr;
+    GamePlay::Engine = false;
+});
+} // namespace

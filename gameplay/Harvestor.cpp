@@ -4,6 +4,7 @@
 #include "SceneAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/Collider.h"
 
 using gameplay::Need;
@@ -36,3 +37,7 @@ void Harvestor::OnTriggerEnter(fw::Collider &other) {
         }
     }
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { Harvestor::instance = nullptr; });
+} // namespace

@@ -9,6 +9,7 @@
 #include "SceneAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -211,3 +212,7 @@ const fw::MethodTable &Player::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { Player::Instance = nullptr; });
+} // namespace

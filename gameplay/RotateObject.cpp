@@ -1,6 +1,7 @@
 #include "RotateObject.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 
 void RotateObject::Awake() {
@@ -10,3 +11,7 @@ void RotateObject::Awake() {
 void RotateObject::Update() {
     transform().Rotate({rotationSpeed * fw::Time::deltaTime, 0.0f, 0.0f}, fw::Space::Self);
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { RotateObject::instance = nullptr; });
+} // namespace

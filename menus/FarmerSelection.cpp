@@ -11,6 +11,7 @@
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -145,3 +146,10 @@ const fw::MethodTable &FarmerSelection::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    FarmerSelection::_index = 0;
+    FarmerSelection::instance = nullptr;
+});
+} // namespace

@@ -11,6 +11,7 @@
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int Garage::_index = 0;
@@ -152,3 +153,10 @@ const fw::MethodTable &Garage::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    Garage::_index = 0;
+    Garage::instance = nullptr;
+});
+} // namespace

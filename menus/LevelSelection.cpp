@@ -7,6 +7,7 @@
 
 #include "MainMenu.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Selectable.h"
 
@@ -135,3 +136,10 @@ const fw::MethodTable &LevelSelection::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] {
+    LevelSelection::LevelNo = 0;
+    LevelSelection::instance = nullptr;
+});
+} // namespace

@@ -12,6 +12,7 @@
 #include "ads/RemoteConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/DailyReward.h"
 
@@ -234,3 +235,7 @@ const fw::MethodTable &MainMenu::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { MainMenu::instance = nullptr; });
+} // namespace

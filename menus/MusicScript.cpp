@@ -1,6 +1,7 @@
 #include "MusicScript.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 
 void MusicScript::Awake() {
     // Keep the first copy: the music already playing must go on across scene loads.
@@ -15,3 +16,7 @@ void MusicScript::Awake() {
 void MusicScript::Start() {
     fw::Time::timeScale = 1.0f;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { MusicScript::instance = nullptr; });
+} // namespace

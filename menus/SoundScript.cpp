@@ -1,6 +1,7 @@
 #include "SoundScript.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 
 void SoundScript::Awake() {
     // Keep the first copy: the sound already playing must go on across scene loads.
@@ -15,3 +16,7 @@ void SoundScript::Awake() {
 void SoundScript::Start() {
     fw::Time::timeScale = 1.0f;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { SoundScript::instance = nullptr; });
+} // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Garage.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Selectable.h"
 
@@ -48,7 +49,12 @@ void Store::Start() {
 }
 
 std::string Store::ProgressText(int counter, int goal) {
-    return " " + std::to_string(counter) + "/" + std::to_string(goal);
+    // Appended: GCC 12 at -O3 reports a false -Wrestrict for " " + std::string.
+    std::string text = " ";
+    text += std::to_string(counter);
+    text += '/';
+    text += std::to_string(goal);
+    return text;
 }
 
 void Store::UpdateCounterText() {
@@ -115,3 +121,7 @@ const fw::MethodTable &Store::Methods() const {
     });
     return table;
 }
+
+namespace {
+const fw::ProcessReset resetStatics([] { Store::instance = nullptr; });
+} // namespace

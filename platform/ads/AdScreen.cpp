@@ -1,5 +1,6 @@
 #include "AdScreen.h"
 
+#include "platform/engine/ProcessState.h"
 #include <algorithm>
 
 namespace fw {
@@ -106,5 +107,13 @@ void AdScreen::RemoveOwner(const void *owner) {
     std::erase_if(S().fullScreen, [owner](const ShownAd &a) { return a.owner == owner; });
     std::erase_if(S().views, [owner](const AdView &v) { return v.owner == owner; });
 }
+
+void AdScreen::Clear() {
+    S() = {};
+}
+
+namespace {
+const ProcessReset resetStatics([] { AdScreen::Clear(); });
+} // namespace
 
 } // namespace fw

@@ -61,6 +61,8 @@ public:
 
     // Drops everything an SDK put up (its destructor calls this).
     static void RemoveOwner(const void *owner);
+    // Nothing on screen, as at start.
+    static void Clear();
 };
 
 } // namespace fw

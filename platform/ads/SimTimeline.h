@@ -15,7 +15,7 @@ namespace fw {
 
 class SimTimeline {
 public:
-    // `afterTick` runs after each frame's due work (the second network waits for its worker).
+    // `afterTick` runs after each frame's due work.
     explicit SimTimeline(std::function<void()> afterTick = {});
     ~SimTimeline();
     SimTimeline(const SimTimeline &) = delete;

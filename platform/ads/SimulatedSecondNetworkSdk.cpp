@@ -10,6 +10,7 @@
 #include "SimSettings.h"
 #include "SimTimeline.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PendingWork.h"
 
 namespace fw {
 
@@ -59,8 +60,7 @@ SecondNetworkSimConfig SecondNetworkSimConfig::FromSettings(const Settings &s,
 // ---- the shared core: timeline on the main thread, delivery on the worker ------------------
 
 struct SimulatedSecondNetworkSdk::Core {
-    explicit Core(SecondNetworkSimConfig c)
-        : config(std::move(c)), timeline([this] { WaitIdle(); }) {
+    explicit Core(SecondNetworkSimConfig c) : config(std::move(c)) {
         worker = std::thread([this] { Run(); });
     }
     ~Core() { Shutdown(); }
@@ -78,20 +78,14 @@ struct SimulatedSecondNetworkSdk::Core {
                        [this, work = std::move(work)]() mutable { ToWorker(std::move(work)); });
     }
 
+    // The main thread goes on with its frame while the worker delivers; a headless engine waits
+    // for the job before its next frame, when the game's hand-offs run.
     void ToWorker(std::function<void()> work) {
         std::lock_guard lock(mutex);
         if (stop)
             return;
-        queue.push_back(std::move(work));
+        queue.push_back({std::move(work), PendingJob()});
         wake.notify_one();
-    }
-
-    // Main thread: until the worker has delivered everything handed to it.
-    void WaitIdle() {
-        std::unique_lock lock(mutex);
-        if (!idle.wait_for(lock, std::chrono::seconds(5),
-                           [this] { return stop || (queue.empty() && !busy); }))
-            Log::Warning("Second ad network: callbacks still running after 5 s; going on");
     }
 
     void Run() {
@@ -100,21 +94,18 @@ struct SimulatedSecondNetworkSdk::Core {
             wake.wait(lock, [this] { return stop || !queue.empty(); });
             if (stop)
                 return;
-            std::function<void()> work = std::move(queue.front());
+            Job job = std::move(queue.front());
             queue.pop_front();
-            busy = true;
             lock.unlock();
-            Engine::Guard("second ad network callback", work);
-            work = nullptr; // release what it holds before reporting idle
+            Engine::Guard("second ad network callback", job.work);
+            job.work = nullptr; // release what it holds before the job counts as done
+            job.pending.Done();
             lock.lock();
-            busy = false;
-            if (queue.empty())
-                idle.notify_all();
         }
     }
 
     void Shutdown() {
-        std::deque<std::function<void()>> dropped;
+        std::deque<Job> dropped;
         {
             std::lock_guard lock(mutex);
             if (stop)
@@ -122,7 +113,6 @@ struct SimulatedSecondNetworkSdk::Core {
             stop = true;
             dropped.swap(queue);
             wake.notify_all();
-            idle.notify_all();
         }
         if (worker.joinable())
             worker.join();
@@ -147,10 +137,13 @@ struct SimulatedSecondNetworkSdk::Core {
     std::uint64_t showingId = 0;
 
     // Shared with the worker, under `mutex`.
+    struct Job {
+        std::function<void()> work;
+        PendingJob pending;
+    };
     std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::deque<std::function<void()>> queue;
-    bool busy = false;
+    std::condition_variable wake;
+    std::deque<Job> queue;
     bool stop = false;
     std::thread worker;
 };

@@ -2,9 +2,11 @@
 // The second network's SDK we ship: a simulated network ("ads.second_network" in
 // settings.json) with a worker thread of its own, on which it delivers every callback and
 // event, as a real SDK may. What is due is worked out on the main thread in the frame's input
-// phase, handed to the worker, and the frame waits until the worker has delivered it, so
-// callbacks arrive on a fixed frame (deterministic for tests and scripts) while still running
-// on another thread. The game's hand-off to the main thread then runs them at the next frame.
+// phase and handed to the worker, which delivers it while the main thread goes on with its
+// frame. Each delivery is a PendingJob: a headless engine waits for it before the next frame,
+// where the game's hand-off to the main thread runs it, so callbacks land on a fixed frame
+// (deterministic for tests and scripts) while a handler that skipped the hand-off really races
+// the main thread, where ThreadSanitizer sees it.
 #include <array>
 #include <memory>
 #include <optional>

@@ -84,6 +84,7 @@ void Application::Quit() {
     Log::Info("Application quit requested");
 }
 bool Application::QuitRequested() { return quitRequested; }
+void Application::QuitFromSignal() { quitRequested = true; }
 
 bool Application::OpenURL(std::string_view url) {
     std::string u(url);

@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "GameObject.h"
+#include "ThreadCheck.h"
 
 namespace fw {
 
@@ -17,6 +18,7 @@ bool Component::IsMarkedForDestroy() const {
 }
 
 void Behaviour::SetEnabled(bool value) {
+    FW_MAIN_THREAD_ONLY("Behaviour::SetEnabled");
     if (enabled_ == value)
         return;
     enabled_ = value;

@@ -6,10 +6,13 @@
 #include <stdexcept>
 
 #include "Log.h"
+#include "PendingWork.h"
+#include "ThreadCheck.h"
 
 namespace fw {
 
 void ResetApplicationState();
+void ResetFrameState();
 
 namespace {
 
@@ -19,9 +22,10 @@ struct MainThreadQueue {
     std::mutex mutex;
     std::vector<std::function<void()>> work;
 };
+// Never destroyed: an SDK's thread may still post while the process exits.
 MainThreadQueue& Queue() {
-    static MainThreadQueue q;
-    return q;
+    static MainThreadQueue* q = new MainThreadQueue;
+    return *q;
 }
 
 template <class F> void Call(Component* c, const char* callback, F&& fn) {
@@ -40,12 +44,17 @@ Engine::Engine() {
     if (current)
         throw std::logic_error("an engine is already running");
     current = this;
+    thread_check::SetMainThread(std::this_thread::get_id());
+    ResetFrameState();
+    ResetApplicationState();
+}
+
+void ResetFrameState() {
     Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
     Time::timeScale = 1.0f;
     Time::fixedDeltaTime = 0.02f;
     Time::time = Time::unscaledTime = 0.0;
     Time::frameCount = 0;
-    ResetApplicationState();
     std::lock_guard lock(Queue().mutex);
     Queue().work.clear();
 }
@@ -84,6 +93,9 @@ bool Engine::Guard(const Component& c, const char* callback, const std::function
 // ---- frame ----------------------------------------------------------------------------------
 
 void Engine::Step(float unscaledDt) {
+    FW_MAIN_THREAD_ONLY("Engine::Step");
+    if (!realTime_)
+        WaitForPendingWork();
     ++Time::frameCount;
     Time::unscaledDeltaTime = unscaledDt;
     Time::deltaTime = unscaledDt * Time::timeScale;
@@ -154,6 +166,16 @@ void Engine::Step(float unscaledDt) {
         Guard("render", [&] { systems_[i]->Render(); });
 }
 
+void Engine::WaitForPendingWork() {
+    // Jobs bound their own time (the fetch its deadline); the 60 s only catch a stuck one. A
+    // quit stops the wait, so a game that is asked to quit does not sit out a slow server.
+    for (int slice = 0; slice < 60 * 50; ++slice) {
+        if (pending_work::WaitIdle(std::chrono::milliseconds(20)) || Application::QuitRequested())
+            return;
+    }
+    Log::Warning("Work on another thread still running after 60 s; the frame goes on");
+}
+
 void Engine::Simulate(float seconds, float frame) {
     // Checked before the cast: a frame count past int is undefined behaviour, not a long run.
     const double count = std::ceil(static_cast<double>(seconds) / frame - 1e-4);
@@ -187,6 +209,7 @@ void Engine::RunStarts() {
 // ---- objects and lifecycle ------------------------------------------------------------------
 
 GameObject* Engine::NewObject(std::string name, GameObject* parent) {
+    FW_MAIN_THREAD_ONLY("GameObject::Create");
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* o = owned.get();
     o->sceneHandle_ = parent ? parent->sceneHandle_ : sceneHandle_;
@@ -200,6 +223,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 }
 
 void Engine::OnComponentAdded(Component* c) {
+    FW_MAIN_THREAD_ONLY("GameObject::AddComponent");
     components_.push_back(c);
     if (buildDepth_ > 0) {
         c->inBuild_ = true;
@@ -253,6 +277,7 @@ void Engine::Build(const std::function<void()>& build) {
 }
 
 void Engine::Destroy(GameObject* o) {
+    FW_MAIN_THREAD_ONLY("Destroy");
     if (!o || o->markedForDestroy_)
         return;
     std::vector<GameObject*> subtree;
@@ -263,6 +288,7 @@ void Engine::Destroy(GameObject* o) {
 }
 
 void Engine::Destroy(Component* c) {
+    FW_MAIN_THREAD_ONLY("Destroy");
     if (!c || c->markedForDestroy_)
         return;
     c->markedForDestroy_ = true;
@@ -496,6 +522,7 @@ void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder build)
 }
 
 void Engine::LoadScene(std::string_view name) {
+    FW_MAIN_THREAD_ONLY("SceneManager::LoadScene");
     for (auto& s : scenes_)
         if (s.name == name) {
             pending_ = s.buildIndex;
@@ -505,6 +532,7 @@ void Engine::LoadScene(std::string_view name) {
 }
 
 void Engine::LoadScene(int buildIndex) {
+    FW_MAIN_THREAD_ONLY("SceneManager::LoadScene");
     for (auto& s : scenes_)
         if (s.buildIndex == buildIndex) {
             pending_ = buildIndex;
@@ -520,6 +548,7 @@ void Engine::ReloadActiveScene() {
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
+    FW_MAIN_THREAD_ONLY("Engine::LoadSceneNow");
     pending_ = buildIndex;
     DoSceneLoad();
 }

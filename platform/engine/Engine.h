@@ -50,6 +50,8 @@ class Application {
 public:
     static void Quit();
     static bool QuitRequested();
+    // Quit from a signal handler (SIGINT, SIGTERM): async-signal-safe, logs nothing.
+    static void QuitFromSignal();
     // Opens an http(s) address in the system browser; anything else is refused with a log line.
     static bool OpenURL(std::string_view url);
     // Replaces how addresses are opened (headless runs and tests record them instead).
@@ -104,7 +106,12 @@ public:
 
     // One frame. Headless runs use the fixed 1/60 s.
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+    // Unless the engine runs in real time, a frame first waits for the jobs in flight on other
+    // threads (PendingWork.h), so their results land on a defined frame.
     void Step(float unscaledDt = kHeadlessFrame);
+    // The window's loop: frames never wait for other threads' work.
+    void SetRealTime(bool realTime) { realTime_ = realTime; }
+    bool RealTime() const { return realTime_; }
     // Steps whole frames until `seconds` of real frame time have passed.
     void Simulate(float seconds, float frame = kHeadlessFrame);
 
@@ -223,6 +230,7 @@ private:
     void CancelInvokes(Behaviour* owner, std::string_view method, bool all);
     bool HasInvoke(const Behaviour* owner, std::string_view method) const;
 
+    void WaitForPendingWork();
     void DoSceneLoad();
     void RunStarts();
     void RunSequences();
@@ -250,6 +258,7 @@ private:
     int sceneHandle_ = 1; // 0 is reserved for DontDestroyOnLoad
 
     double fixedAccumulator_ = 0;
+    bool realTime_ = false;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 

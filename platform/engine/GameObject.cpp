@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Engine.h"
+#include "ThreadCheck.h"
 
 namespace fw {
 
@@ -101,6 +102,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::SetActive(bool value) {
+    FW_MAIN_THREAD_ONLY("GameObject::SetActive");
     if (activeSelf_ == value)
         return;
     activeSelf_ = value;

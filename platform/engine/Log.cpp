@@ -6,6 +6,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "ThreadCheck.h"
+
 namespace fw {
 namespace {
 
@@ -64,6 +66,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 std::vector<LogLine> Log::Lines() { return LinesSince(0); }
 
 std::vector<LogLine> Log::LinesSince(std::size_t from) {
+    FW_MAIN_THREAD_ONLY("Log::LinesSince");
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const std::size_t skip = from > s.dropped ? from - s.dropped : 0;
@@ -73,12 +76,14 @@ std::vector<LogLine> Log::LinesSince(std::size_t from) {
 }
 
 std::size_t Log::Count() {
+    FW_MAIN_THREAD_ONLY("Log::Count");
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return s.dropped + s.lines.size();
 }
 
 bool Log::Contains(std::string_view fragment) {
+    FW_MAIN_THREAD_ONLY("Log::Contains");
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto& l : s.lines)

@@ -51,7 +51,11 @@ const char *TextPtr(std::string_view s) {
 }
 
 std::string Quoted(const std::filesystem::path &p) {
-    return "'" + p.string() + "'";
+    // Built by appends: GCC 12 at -O3 reports a false -Wrestrict for "'" + std::string.
+    std::string out = "'";
+    out += p.string();
+    out += '\'';
+    return out;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path &p, std::string_view suffix) {

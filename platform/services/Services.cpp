@@ -2,6 +2,7 @@
 
 #include "GameServices.h"
 #include "RemoteConfigService.h"
+#include "platform/engine/ProcessState.h"
 
 namespace fw {
 
@@ -14,5 +15,9 @@ void Services::Reset() {
     attribution_.reset();
     analytics_.reset();
 }
+
+namespace {
+const ProcessReset resetStatics([] { Services::Reset(); });
+} // namespace
 
 } // namespace fw

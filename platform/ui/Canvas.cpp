@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 
 namespace fw {
 
@@ -20,5 +21,9 @@ glm::vec2 Canvas::Size() {
                      static_cast<float>(std::max(1, Screen::height))) /
            ScaleFactor();
 }
+
+namespace {
+const ProcessReset resetStatics([] { Canvas::matchWidthOrHeight = 0.5f; });
+} // namespace
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #include "VehicleSceneManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 
 namespace fw {
 
@@ -13,5 +14,9 @@ void VehicleSceneManager::PlaceVehicle(CarController &car, const glm::vec3 &posi
     }
     RegisterPlayerVehicle(&car);
 }
+
+namespace {
+const ProcessReset resetStatics([] { VehicleSceneManager::activePlayerVehicle = nullptr; });
+} // namespace
 
 } // namespace fw

@@ -21,7 +21,7 @@ struct VehicleHooks {
     // means nothing to call; the hitch completes either way.
     static inline std::function<void()> trailerHitched;
 
-    static bool EngineSoundAllowed() { return !engineSoundGate || engineSoundGate(); }
+    static bool EngineSoundAllowed();
 };
 
 } // namespace fw

@@ -3,9 +3,13 @@
 // switches component linked (disabled, so its start-up does not run), the no-ad popup set, the
 // clock fixed (UTC and a local offset of two hours), 2048 MB of memory (adsStatus Ads), the first
 // frame run. Nothing is set up or loaded: each story starts its formats itself. Take() returns the
-// log lines since the last call, so each step of a story checks exactly what it logged.
+// log lines since the last call, so each step of a story checks exactly what it logged. Every
+// story also checks that the ad component's handlers ran on the main thread: an engine call
+// from the second network's thread (a handler that skipped the hand-off) fails the story.
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AdsTestUtil.h"
@@ -13,6 +17,8 @@
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/ads/SimulatedSecondNetworkSdk.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/ThreadCheck.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 
@@ -47,6 +53,26 @@ inline constexpr double kMediationLatency = 0.25;
 inline constexpr double kSecondLatency = 0.5;
 inline constexpr float kFrame = fw::Engine::kHeadlessFrame;
 
+// Engine calls made off the main thread, as the thread check reports them.
+struct OffMainThread {
+    static std::mutex &Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string> &Calls() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    static void Record(const char *where) {
+        std::lock_guard lock(Mutex());
+        Calls().push_back(where);
+    }
+    static std::vector<std::string> Take() {
+        std::lock_guard lock(Mutex());
+        return std::exchange(Calls(), {});
+    }
+};
+
 struct FormatsTest : AdsTest {
     std::shared_ptr<fw::SimulatedMediationSdk> max;
     std::shared_ptr<fw::SimulatedSecondNetworkSdk> admob;
@@ -58,6 +84,8 @@ struct FormatsTest : AdsTest {
     std::size_t seen = 0;
 
     FormatsTest() {
+        OffMainThread::Take();
+        fw::thread_check::SetHandler(&OffMainThread::Record);
         fw::Clock::SetFixed(kStartUtc, kLocalOffset);
         fw::SystemInfo::SetSystemMemorySize(2048);
         fw::MediationSimConfig m;
@@ -94,8 +122,9 @@ struct FormatsTest : AdsTest {
     ~FormatsTest() override {
         max.reset();
         admob.reset();
-        fw::Services::Reset();
-        fw::Clock::UseSystem();
+        fw::ResetProcessState();
+        fw::thread_check::SetHandler(nullptr);
+        EXPECT_EQ(OffMainThread::Take(), Lines{}) << "engine calls from another thread";
     }
 
     Lines Take() {

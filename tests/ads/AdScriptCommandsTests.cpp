@@ -8,6 +8,8 @@
 #include "platform/ads/SimulatedSecondNetworkSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PendingWork.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Script.h"
 #include "platform/services/Services.h"
 
@@ -34,6 +36,7 @@ struct AdScriptTest : ::testing::Test {
 
     void SetUp() override {
         Log::SetEcho(false);
+        ResetProcessState();
         RegisterAdScriptCommands();
         MediationSimConfig m;
         m.loadLatency = 0.1;
@@ -47,7 +50,7 @@ struct AdScriptTest : ::testing::Test {
     void TearDown() override {
         mediation.reset();
         second.reset();
-        Services::Reset();
+        ResetProcessState();
     }
 
     // Checks and runs one script line; returns the first message (empty when it held).
@@ -110,9 +113,10 @@ TEST_F(AdScriptTest, SecondNetworkAdsAreClosedTheSameWay) {
     std::shared_ptr<InterstitialAd> ad;
     second->LoadInterstitialAd(
         "s1", AdRequest{}, [&](std::shared_ptr<InterstitialAd> a, const LoadAdError *) {
-            ad = std::move(a); // the test waits for the frame to end before reading it
+            ad = std::move(a); // the test waits for the worker's job before reading it
         });
     ctx.AdvanceSeconds(0.1f);
+    ASSERT_TRUE(pending_work::WaitIdle(std::chrono::seconds(30)));
     ASSERT_TRUE(ad);
     ad->Show();
     EXPECT_EQ(Run("expect-ad interstitial second"), "");

@@ -7,6 +7,7 @@
 #include "ads/RemoteConfigurationSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
 
@@ -14,14 +15,11 @@ struct AdsTest : ::testing::Test {
     fw::Engine engine;
     AdsTest() {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::OpenInMemory();
         fw::PlayerPrefs::DeleteAll();
-        Ads_Manager::ResetClassState();
-        RemoteConfigurationSetting::instance = nullptr;
-        fw::Services::Reset();
     }
-    ~AdsTest() override { fw::Services::Reset(); }
+    ~AdsTest() override { fw::ResetProcessState(); }
 
     // The log lines since the last Clear, text only.
     static std::vector<std::string> LogTexts() {

@@ -7,6 +7,7 @@
 #include "ads/RemoteConfig.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 
@@ -221,7 +222,7 @@ struct RevenueTest : Ads_ManagerTest {
     }
     void TearDown() override {
         sdk.reset();
-        Services::Reset();
+        ResetProcessState();
         fs::remove_all(dir);
     }
     static std::vector<std::pair<std::string, nlohmann::ordered_json>>

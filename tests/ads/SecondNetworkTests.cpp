@@ -2,6 +2,8 @@
 // thread. Built and run under ThreadSanitizer in CI.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ads/MainThread.h"
@@ -9,6 +11,8 @@
 #include "platform/ads/SimulatedSecondNetworkSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PendingWork.h"
+#include "platform/engine/ThreadCheck.h"
 
 using namespace fw;
 
@@ -78,6 +82,8 @@ TEST_F(SecondNetworkTest, InitialisationCompletesOnTheWorkerAndItsHandlerRunsOnT
         })(status);
     });
     engine.Simulate(0.1f);
+    // Handed to the worker in this frame's input phase; delivered while the frame went on.
+    ASSERT_TRUE(pending_work::WaitIdle(std::chrono::seconds(30)));
     EXPECT_TRUE(onWorker) << "delivered on the SDK's own thread";
     EXPECT_TRUE(game->seen.empty()) << "handed over: runs at the next frame";
     engine.Step();
@@ -85,6 +91,22 @@ TEST_F(SecondNetworkTest, InitialisationCompletesOnTheWorkerAndItsHandlerRunsOnT
                              "a.Early ready Ok"}))
         << "in the SDK's own order";
     EXPECT_TRUE(game->allOnMain);
+}
+
+// The main thread does not wait inside its frame for the worker, so a handler that skips the
+// hand-off really runs beside the frame; the engine's thread check catches its first call.
+TEST_F(SecondNetworkTest, AHandlerThatSkipsTheHandOffIsCaught) {
+    static std::atomic<int> caught{0};
+    caught = 0;
+    thread_check::SetHandler([](const char *) { ++caught; });
+    GameObject *banner = GameObject::Create("banner");
+    sdk.Initialize([banner](const InitializationStatus &) { banner->SetActive(false); });
+    engine.Simulate(0.1f);
+    ASSERT_TRUE(pending_work::WaitIdle(std::chrono::seconds(30)));
+    thread_check::SetHandler(nullptr);
+#ifdef FURROW_THREAD_CHECKS
+    EXPECT_EQ(caught, 1);
+#endif
 }
 
 TEST_F(SecondNetworkTest, ALoadedInterstitialShowsOnceAndReportsItsEvents) {
@@ -181,6 +203,7 @@ TEST_F(SecondNetworkTest, ShuttingDownWithWorkInFlightJoinsCleanly) {
         "x", AdRequest{},
         [&](std::shared_ptr<InterstitialAd> ad, const LoadAdError *) { kept = std::move(ad); });
     engine.Simulate(0.2f);
+    ASSERT_TRUE(pending_work::WaitIdle(std::chrono::seconds(30))); // the worker has delivered
     ASSERT_TRUE(kept);
     kept->Show();
     other->Initialize([](const InitializationStatus &) {});

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -50,10 +51,8 @@ struct RunnerTest : ::testing::Test {
 
     void SetUp() override {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::OpenInMemory();
-        fw::Screen::width = 1920;
-        fw::Screen::height = 1080;
         RegisterBaseScriptCommands();
         engine.RegisterScene("Menu", 0, [this] {
             GameObject *canvas = GameObject::Create("Canvas");
@@ -92,7 +91,7 @@ struct RunnerTest : ::testing::Test {
     }
     void TearDown() override {
         fw::PlayerPrefs::Close();
-        fw::Input::Clear();
+        fw::ResetProcessState();
         fw::Log::SetEcho(true);
     }
 
@@ -407,4 +406,19 @@ TEST(ScriptRegistry, ModulesAddCommandsTheRunnerUses) {
     EXPECT_EQ(driven, 1);
     EXPECT_EQ(fw::Time::frameCount, 30);
     fw::Log::SetEcho(true);
+}
+
+// A game that quits stops the script: no more frames, and the commands left are not passed.
+TEST_F(RunnerTest, AQuitEndsTheScriptAndTheCommandsLeftFail) {
+    engine.Build([] {
+        GameObject *canvas = GameObject::Find("Canvas");
+        auto *quit = Element("Quit", canvas, {0, 900}, {100, 100})->AddComponent<fw::Button>();
+        quit->onClick.AddListener([] { fw::Application::Quit(); });
+    });
+    const auto frame = fw::Time::frameCount;
+    EXPECT_EQ(Run("click Quit\nwait 10\nexpect-scene Menu\n"), 1);
+    EXPECT_EQ(err.str(), "script: the game quit before line 2; 2 command(s) not run\n");
+    EXPECT_LT(fw::Time::frameCount - frame, 10) << "the wait ran no frames";
+    EXPECT_EQ(Run("frames 5\n"), 1) << "still quit";
+    EXPECT_LT(fw::Time::frameCount - frame, 10);
 }

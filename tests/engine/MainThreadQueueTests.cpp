@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PendingWork.h"
+#include "platform/engine/ThreadCheck.h"
 
 using namespace fw;
 
 // Work posted from other threads runs on the main thread at the next frame, in posting order
-// per thread. Built and run under ThreadSanitizer in CI.
+// per thread; jobs in flight hold a headless frame back. Built and run under ThreadSanitizer in
+// CI.
 TEST(MainThreadQueue, WorkFromThreadsRunsOnMainThreadInOrder) {
     Engine engine;
     const auto mainId = std::this_thread::get_id();
@@ -48,4 +57,77 @@ TEST(MainThreadQueue, PostedWhileRunningWaitsForTheNextFrame) {
     EXPECT_EQ(runs, 1);
     engine.Step();
     EXPECT_EQ(runs, 2);
+}
+
+// A job on another thread that the game waits for lands on the frame after it was handed out,
+// however long the thread takes: the frame waits for it first.
+TEST(PendingWork, AHeadlessFrameWaitsForTheJobsInFlight) {
+    Engine engine;
+    std::vector<std::int64_t> landed; // main thread only
+    std::vector<std::thread> workers;
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    for (int delayMs : {0, 50, 200}) {
+        PendingJob job;
+        workers.emplace_back([&landed, started, delayMs, job = std::move(job)]() mutable {
+            started.wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); // a slow server
+            Engine::PostToMainThread([&landed] { landed.push_back(Time::frameCount); });
+            job.Done();
+        });
+    }
+    EXPECT_EQ(pending_work::InFlight(), 3);
+    go.set_value();
+    engine.Step();
+    EXPECT_EQ(landed, (std::vector<std::int64_t>{1, 1, 1}));
+    EXPECT_EQ(pending_work::InFlight(), 0);
+    for (auto &w : workers)
+        w.join();
+}
+
+TEST(PendingWork, AJobEndsWhenItsOwnerDropsIt) {
+    {
+        PendingJob a;
+        PendingJob b = std::move(a);
+        EXPECT_EQ(pending_work::InFlight(), 1) << "moved, not doubled";
+        PendingJob c;
+        c = std::move(b);
+        EXPECT_EQ(pending_work::InFlight(), 1);
+    }
+    EXPECT_EQ(pending_work::InFlight(), 0);
+    EXPECT_TRUE(pending_work::WaitIdle(std::chrono::milliseconds(0)));
+}
+
+TEST(PendingWork, ARealTimeFrameDoesNotWaitAndAQuitEndsTheWait) {
+    Engine engine;
+    PendingJob stuck; // never done while the frames run
+    engine.SetRealTime(true);
+    engine.Step();
+    EXPECT_EQ(Time::frameCount, 1);
+    engine.SetRealTime(false);
+    Application::Quit();
+    engine.Step(); // would wait the 60 s safety bound without the quit
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
+// In debug and test builds the engine's entry points refuse other threads.
+TEST(ThreadCheck, EngineEntryPointsOffTheMainThreadAreCaught) {
+    Engine engine;
+    static std::vector<std::string> caught; // written by the checking thread, read after join
+    caught.clear();
+    thread_check::SetHandler([](const char *where) { caught.push_back(where); });
+    GameObject *o = GameObject::Create("o");
+    EXPECT_TRUE(caught.empty()) << "the main thread passes";
+    std::thread([o] {
+        o->SetActive(false);
+        (void)Log::Count();
+        Engine::Get().LoadScene("none");
+    }).join();
+    thread_check::SetHandler(nullptr);
+#ifdef FURROW_THREAD_CHECKS
+    EXPECT_EQ(caught, (std::vector<std::string>{"GameObject::SetActive", "Log::Count",
+                                                "SceneManager::LoadScene"}));
+#else
+    EXPECT_TRUE(caught.empty());
+#endif
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -34,9 +35,7 @@ struct CameraTest : ::testing::Test {
 
     void SetUp() override {
         Log::SetEcho(false);
-        Log::Clear();
-        Screen::width = 1920;
-        Screen::height = 1080;
+        ResetProcessState();
         target = GameObject::Create("Farmer");
         target->transform().SetPosition({2.0f, 0.0f, 3.0f});
     }

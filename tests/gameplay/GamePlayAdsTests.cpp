@@ -24,10 +24,6 @@ struct LevelAdsTest : adtest::FormatsTest {
         SecondNetworkReady();
         LevelSelection::LevelNo = 2;
         Garage::_index = 1;
-        GamePlay::Engine = false;
-        VehicleSceneManager::DeRegisterPlayerVehicle();
-        Time::timeScale = 1.0f;
-        AudioListener::SetVolume(1.0f);
         engine.RegisterScene("MainMenu", 1, [] { GameObject::Create("Menu"); });
         // Laid beside the ad component, as a level loaded after it would be.
         s = BuildGameplayScene(engine, [&](GameplayScene &sc) { e = LayLevelEnd(sc); });
@@ -35,12 +31,6 @@ struct LevelAdsTest : adtest::FormatsTest {
         s.gp->EngineStart();
         s.gp->Ok();
         Take();
-    }
-    ~LevelAdsTest() override {
-        VehicleHooks::engineSoundGate = nullptr;
-        VehicleHooks::trailerHitched = nullptr;
-        Time::timeScale = 1.0f;
-        AudioListener::SetVolume(1.0f);
     }
 
     // The interstitial requests among the lines since the last look, in order.

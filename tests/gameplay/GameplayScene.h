@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
@@ -208,24 +209,13 @@ struct GameplayTest : ::testing::Test {
 
     void SetUp() override {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::DeleteAll();
         LevelSelection::LevelNo = 2;
         Garage::_index = 1;
-        GamePlay::Engine = false;
-        fw::VehicleHooks::engineSoundGate = nullptr;
-        fw::VehicleSceneManager::DeRegisterPlayerVehicle();
-        fw::VehicleHooks::trailerHitched = nullptr;
-        fw::VehicleSettings::mobileController = fw::MobileController::TouchScreen;
-        fw::Time::timeScale = 1.0f;
-        fw::AudioListener::SetVolume(1.0f);
-        MusicScript::instance = nullptr;
     }
     void TearDown() override {
-        fw::VehicleHooks::engineSoundGate = nullptr;
-        fw::VehicleHooks::trailerHitched = nullptr;
-        fw::Time::timeScale = 1.0f;
-        fw::AudioListener::SetVolume(1.0f);
+        fw::ResetProcessState();
         fw::Log::SetEcho(true);
     }
 

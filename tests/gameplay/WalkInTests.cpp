@@ -19,8 +19,6 @@ struct JoystickTest : GameplayTest {
 
     void SetUp() override {
         GameplayTest::SetUp();
-        fw::Screen::width = 1920;
-        fw::Screen::height = 1080;
         engine.Build([&] {
             fw::GameObject *base = fw::GameObject::Create("JoystickBase");
             fw::RectTransform &r = fw::RectTransform::Of(*base);

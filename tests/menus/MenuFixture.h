@@ -18,6 +18,7 @@
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
@@ -45,21 +46,12 @@ struct MenuFixture : ::testing::Test {
 
     MenuFixture() {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::OpenInMemory();
         fw::PlayerPrefs::DeleteAll();
-        Ads_Manager::ResetClassState();
-        fw::Services::Reset();
-        MainMenu::instance = nullptr;
-        MusicScript::instance = nullptr;
-        SoundScript::instance = nullptr;
         fw::Application::SetUrlOpener([](const std::string &) { return true; });
     }
-    ~MenuFixture() override {
-        fw::Application::SetUrlOpener(nullptr);
-        fw::Services::Reset();
-        fw::Clock::UseSystem();
-    }
+    ~MenuFixture() override { fw::ResetProcessState(); }
 
     // A persistent ad component on the simulated mediation network, its second network ready
     // but holding no ad (so a second-network request falls back to the mediation one).

@@ -15,6 +15,7 @@
 #include "menus/Store.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Graphic.h"
@@ -25,15 +26,9 @@ namespace menutest {
 // The statics of a fresh run of the game and an empty preference store.
 inline void FreshRun() {
     fw::Log::SetEcho(false);
-    fw::Log::Clear();
+    fw::ResetProcessState();
     fw::PlayerPrefs::OpenInMemory();
     fw::PlayerPrefs::DeleteAll();
-    Ads_Manager::ResetClassState();
-    fw::Services::Reset();
-    Garage::_index = 0;
-    FarmerSelection::_index = 0;
-    LevelSelection::LevelNo = 0;
-    fw::Time::timeScale = 1.0f;
 }
 
 inline fw::GameObject *Hidden(const std::string &name, fw::GameObject *parent = nullptr) {

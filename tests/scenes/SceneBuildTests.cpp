@@ -31,6 +31,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -58,27 +59,19 @@ struct OfflineRemoteConfig : fw::RemoteConfigService {
 struct SceneBuild : ::testing::Test {
     void SetUp() override {
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::PlayerPrefs::OpenInMemory();
         fw::PlayerPrefs::DeleteAll();
-        Ads_Manager::ResetClassState();
-        fw::Services::Reset();
         // The shipped simulated networks, logging into a folder of this process's own.
         fw::InstallShippedAdServices(
             fw::Settings::LoadFiles(fw::Paths::ContentDir() / "settings.json", {}), dataDir);
         fw::Services::SetGames(std::make_shared<fw::StandInGameServices>());
         fw::Services::SetRemoteConfig(std::make_shared<OfflineRemoteConfig>());
-        Garage::_index = 0;
-        FarmerSelection::_index = 0;
-        LevelSelection::LevelNo = 0;
-        fw::Time::timeScale = 1.0f;
         fw::Application::SetInternetReachability(fw::NetworkReachability::NotReachable);
     }
     void TearDown() override {
-        fw::Services::Reset();
+        fw::ResetProcessState();
         std::filesystem::remove_all(dataDir);
-        fw::Application::SetInternetReachability(
-            fw::NetworkReachability::ReachableViaLocalAreaNetwork);
         fw::Log::SetEcho(true);
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/DailyReward.h"
 
@@ -18,6 +19,7 @@ struct DailyRewardTest : ::testing::Test {
     int refreshed = 0;
     DailyRewardTest() {
         Log::SetEcho(false);
+        ResetProcessState();
         PlayerPrefs::OpenInMemory();
         PlayerPrefs::DeleteAll();
         // 23:30 local on 1 May: the day turns half an hour later.
@@ -25,7 +27,7 @@ struct DailyRewardTest : ::testing::Test {
         calendar = GameObject::Create("Calendar")->AddComponent<DailyReward>();
         calendar->onClaimed = [this] { ++refreshed; };
     }
-    ~DailyRewardTest() override { Clock::UseSystem(); }
+    ~DailyRewardTest() override { ResetProcessState(); }
     int Cash() const { return PlayerPrefs::GetInt("TotalCash", 0); }
 };
 

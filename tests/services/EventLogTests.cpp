@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 
@@ -21,12 +22,12 @@ struct EventLogTest : ::testing::Test {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fw::Log::SetEcho(false);
-        fw::Log::Clear();
+        fw::ResetProcessState();
         fw::Clock::SetFixed(std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} +
                             std::chrono::hours(12) + std::chrono::milliseconds(250));
     }
     void TearDown() override {
-        fw::Clock::UseSystem();
+        fw::ResetProcessState();
         fs::remove_all(dir);
     }
     std::vector<Json> Lines(const fs::path &file) {

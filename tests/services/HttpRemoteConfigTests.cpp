@@ -11,11 +11,13 @@
 
 #include "LocalConfigServer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PendingWork.h"
 #include "platform/services/HttpRemoteConfigService.h"
 #include "platform/services/Settings.h"
 
 using namespace fw;
 using configtest::LocalConfigServer;
+using configtest::Sending;
 using configtest::StepUntil;
 namespace fs = std::filesystem;
 
@@ -47,11 +49,13 @@ struct HttpConfigTest : ::testing::Test {
 
     fs::path Stored() const { return dir / HttpRemoteConfigService::kStoredAnswerFile; }
 
-    std::unique_ptr<HttpRemoteConfigService> Service(std::string url = {}, double readTimeout = 2) {
+    std::unique_ptr<HttpRemoteConfigService> Service(std::string url = {}, double readTimeout = 2,
+                                                     double deadline = 5) {
         HttpRemoteConfigOptions o;
         o.url = url.empty() ? server.Url() : std::move(url);
         o.connectTimeout = 2;
         o.readTimeout = readTimeout;
+        o.deadline = deadline;
         o.storedAnswer = Stored();
         auto service = std::make_unique<HttpRemoteConfigService>(std::move(o));
         service->FetchCompleted.Subscribe([this](const ConfigResponse &r) {
@@ -60,14 +64,14 @@ struct HttpConfigTest : ::testing::Test {
         return service;
     }
 
-    // One fetch and its answer.
+    // One fetch and its answer, which lands on the next frame: the frame waits for it.
     ConfigResponse FetchOnce(HttpRemoteConfigService &service) {
         const std::size_t before = answers.size();
         service.FetchConfigs(Empty{}, Empty{});
         EXPECT_EQ(service.InFlight(), 1);
         EXPECT_EQ(answers.size(), before) << "the fetch returns at once";
-        EXPECT_TRUE(StepUntil(engine, [&] { return answers.size() > before; }));
-        EXPECT_EQ(answers.size(), before + 1) << "one answer per fetch";
+        engine.Step();
+        EXPECT_EQ(answers.size(), before + 1) << "one answer per fetch, on the next frame";
         EXPECT_EQ(service.InFlight(), 0);
         if (answers.size() <= before)
             return {};
@@ -220,10 +224,97 @@ TEST_F(HttpConfigTest, AnAnswerStillInFlightWhenTheServiceGoesIsDropped) {
     {
         auto service = Service();
         service->FetchConfigs(Empty{}, Empty{});
-    } // waits for the request, then drops its answer
+    } // cancels the request and drops its answer
+    EXPECT_EQ(pending_work::InFlight(), 0) << "nothing left for a frame to wait for";
     for (int i = 0; i < 5; ++i)
         engine.Step();
     EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(HttpConfigTest, ASlowAnswerStillLandsOnTheNextFrame) {
+    // Game time does not run ahead of the fetch: however long the server takes (within the
+    // deadline), the answer is there on the frame after the request, every run alike.
+    server.Serve(R"({"settings": {"AdsBrakeTime": 30}})");
+    server.Delay(std::chrono::milliseconds(300));
+    auto service = Service();
+    const std::int64_t frame = Time::frameCount;
+    EXPECT_EQ(FetchOnce(*service).requestOrigin, ConfigOrigin::Remote);
+    EXPECT_EQ(Time::frameCount, frame + 1);
+}
+
+TEST_F(HttpConfigTest, AHostileServerIsAFailedRequestThatIsNeverStored) {
+    server.Serve(R"({"settings": {"AdsBrakeTime": 30}})");
+    auto service = Service({}, /*readTimeout=*/3, /*deadline=*/1);
+    ASSERT_EQ(FetchOnce(*service).requestOrigin, ConfigOrigin::Remote);
+    const std::string stored = Read(Stored());
+    Take();
+
+    const std::string url = server.Url();
+    struct Case {
+        Sending sending;
+        std::string why;
+    } cases[] = {
+        // A byte a second never trips the per-read time-out; the deadline ends it.
+        {Sending::Trickle, "no complete answer from " + url + " within the 1 s deadline"},
+        {Sending::Endless, "no complete answer from " + url + " within the 1 s deadline"},
+        {Sending::Huge,
+         "refused an answer of 104857600 bytes, over the limit of 65536 from " + url},
+        {Sending::HugeChunked, "refused an answer over the limit of 65536 bytes from " + url},
+        {Sending::Gzip, "refused a compressed answer (Content-Encoding: gzip) from " + url},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        server.Send(c.sending);
+        const ConfigResponse r = FetchOnce(*service);
+        EXPECT_EQ(r.requestOrigin, ConfigOrigin::Cached);
+        EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
+        EXPECT_EQ(r.error, c.why);
+        EXPECT_EQ(Take(), (Lines{"Remote config: fetch failed: " + c.why,
+                                 "Remote config: using the stored answer"}));
+        EXPECT_EQ(service->appConfig().GetInt("AdsBrakeTime", 52), 30);
+        EXPECT_EQ(Read(Stored()), stored) << "a failed answer is never stored";
+    }
+    // Nothing compressed is asked for.
+    for (const auto &encoding : server.AcceptEncodings())
+        EXPECT_EQ(encoding, "identity");
+}
+
+TEST_F(HttpConfigTest, AnAnswerUpToTheBodyLimitIsAccepted) {
+    HttpRemoteConfigOptions o;
+    o.url = server.Url();
+    o.bodyLimit = 100;
+    o.storedAnswer = Stored();
+    const std::string pad(100 - std::string(R"({"settings": {"p": ""}})").size(), 'x');
+    for (const auto &[body, origin] :
+         {std::pair{R"({"settings": {"p": ")" + pad + R"("}})", ConfigOrigin::Remote},
+          std::pair{R"({"settings": {"p": ")" + pad + R"(x"}})", ConfigOrigin::Cached}}) {
+        SCOPED_TRACE(body.size());
+        server.Serve(body);
+        HttpRemoteConfigService service(o);
+        service.FetchCompleted.Subscribe([this](const ConfigResponse &r) {
+            answers.push_back({r, std::this_thread::get_id()});
+        });
+        EXPECT_EQ(FetchOnce(service).requestOrigin, origin);
+    }
+}
+
+TEST_F(HttpConfigTest, QuittingDuringATrickledFetchDoesNotWaitForTheServer) {
+    server.Send(Sending::Trickle);
+    auto service = Service({}, /*readTimeout=*/30, /*deadline=*/60);
+    service->FetchConfigs(Empty{}, Empty{});
+    // The request has reached the server and its body is trickling.
+    for (int i = 0; i < 5000 && server.Requests() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.Requests(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    // Far below the 16 s of the body and the 60 s deadline: the request was cut, not waited
+    // out (a hang check, not a speed check).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(pending_work::InFlight(), 0);
+    engine.Step();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(fs::exists(Stored()));
 }
 
 TEST_F(HttpConfigTest, TheShippedSettingsPointAtAnAddressWhereNothingListens) {
@@ -265,6 +356,12 @@ TEST(HttpRemoteConfigOptions, BadSettingsNameTheirKey) {
          "settings.json: services.remote_config.connect_timeout must be a number from 0.1 to 60"},
         {R"({"url": "http://h/x", "connect_timeout": 2, "read_timeout": 300})",
          "settings.json: services.remote_config.read_timeout must be a number from 0.1 to 60"},
+        {R"({"url": "http://h/x", "connect_timeout": 2, "read_timeout": 3, "deadline": 0})",
+         "settings.json: services.remote_config.deadline must be a number from 0.1 to 60"},
+        {R"({"url": "http://h/x", "connect_timeout": 2, "read_timeout": 3, "deadline": 5,
+             "body_limit": 0})",
+         "settings.json: services.remote_config.body_limit must be a whole number from 1 to "
+         "16777216"},
         {R"({"url": "http://h/x", "connect_timeout": 2, "read_timeout": 3, "retries": 2})",
          "settings.json: services.remote_config.retries is not a setting of "
          "services.remote_config"},

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -37,10 +38,8 @@ struct UiTest : ::testing::Test {
     Events events;
 
     void SetUp() override {
-        Screen::width = 1920;
-        Screen::height = 1080;
         Log::SetEcho(false);
-        Log::Clear();
+        ResetProcessState();
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
     }

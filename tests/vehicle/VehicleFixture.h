@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
@@ -26,10 +27,7 @@ struct Field : ::testing::Test {
     fw::CarController *car = nullptr;
 
     void SetUp() override {
-        fw::Input::Clear();
-        fw::VehicleSettings::mobileController = fw::MobileController::TouchScreen;
-        fw::VehicleHooks::engineSoundGate = nullptr;
-        fw::VehicleHooks::trailerHitched = nullptr;
+        fw::ResetProcessState();
         engine.Build([&] {
             auto *ground = fw::GameObject::Create("ground");
             ground->transform().SetPosition({0, -0.5f, 0});
@@ -38,11 +36,7 @@ struct Field : ::testing::Test {
         });
         engine.Simulate(1.0f); // settle on the springs
     }
-    void TearDown() override {
-        fw::Input::Clear();
-        fw::VehicleHooks::engineSoundGate = nullptr;
-        fw::VehicleHooks::trailerHitched = nullptr;
-    }
+    void TearDown() override { fw::ResetProcessState(); }
     void Drive(float throttle, float steer, float seconds) {
         car->SetInputOverride({throttle, 0.0f, steer, 0.0f});
         engine.Simulate(seconds);
