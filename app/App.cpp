@@ -21,13 +21,15 @@
 namespace furrow {
 
 std::string Usage() {
-    return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-]\n"
+    return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-] "
+           "[--verbose]\n"
            "  --headless        run without a window at fixed 1/60 s frames\n"
            "  --data-dir DIR    folder for saved data and the log (default: " +
            fw::Paths::DefaultDataDir().string() +
            ")\n"
            "  --frames N        headless: stop after N frames\n"
-           "  --script FILE     headless: run a script of player actions and checks\n";
+           "  --script FILE     headless: run a script of player actions and checks\n"
+           "  --verbose         echo every log line, not only warnings and errors\n";
 }
 
 std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +45,8 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             auto* v = value("--data-dir");
             if (!v)
@@ -114,6 +118,8 @@ int RunApp(int argc, char** argv) {
         std::cerr << "furrow: " << *err << "\n";
         return 1;
     }
+    fw::Log::InstallCrashHandler();
+    fw::Log::SetVerbose(opts.verbose);
     fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
     try {
         const fw::Settings settings = fw::Settings::Load();

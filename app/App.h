@@ -10,6 +10,7 @@ struct AppOptions {
     std::string dataDir;  // empty: the default data folder
     int frames = -1;      // headless: stop after this many frames (-1: until quit)
     std::string script;   // headless: script file, "-" for standard input
+    bool verbose = false; // echo every log line, not only warnings and errors
 };
 
 // Parses the command line; on a bad flag returns nothing and fills `error`.

@@ -538,6 +538,7 @@ int ScriptRunner::Run(const ParsedScript &script) {
             }
         }
         if (!failure.empty()) {
+            fw::Log::Flush(); // the game's lines before the runner's
             err_ << "script: line " << line.number << " failed: " << line.text << "\n";
             std::istringstream lines(failure);
             for (std::string l; std::getline(lines, l);)
@@ -545,6 +546,7 @@ int ScriptRunner::Run(const ParsedScript &script) {
             return 1;
         }
     }
+    fw::Log::Flush();
     out_ << "script: " << script.lines.size() << " commands passed\n";
     return 0;
 }
