@@ -82,6 +82,8 @@ struct LogState {
         if (std::filesystem::exists(p, ec)) {
             std::filesystem::path old = p;
             old += ".1";
+            // Removed first: renaming over a file makes ext4 start writing the renamed one out.
+            std::filesystem::remove(old, ec);
             std::filesystem::rename(p, old, ec);
         }
         fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
