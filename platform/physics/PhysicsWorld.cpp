@@ -59,6 +59,85 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// A ray against a box in closed form (slabs in the box's frame, the margin included as Bullet's
+// convex cast includes it). False when the answer is not simple: a ray starting inside.
+bool RayBox(const btVector3 &from, const btVector3 &to, const btCollisionObject &o,
+            const btBoxShape &box, btScalar &fraction, btVector3 &normal) {
+    const btTransform &pose = o.getWorldTransform();
+    const btVector3 lf = pose.invXform(from);
+    const btVector3 d = pose.invXform(to) - lf;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-9)) {
+            if (lf[i] < -h[i] || lf[i] > h[i])
+                return true; // parallel outside: a miss, fraction stays
+            continue;
+        }
+        btScalar t1 = (-h[i] - lf[i]) / d[i], t2 = (h[i] - lf[i]) / d[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave)
+            return true;
+    }
+    if (axis < 0)
+        return false; // starts inside
+    fraction = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// The closest solid hit along a segment: boxes (the ground, most colliders) in closed form,
+// other shapes through Bullet's own single-object ray test.
+struct SolidRayWalk final : btBroadphaseRayCallback {
+    SolidRayWalk(const btVector3 &from, const btVector3 &to, RayCallback &result)
+        : from_(from), to_(to), result_(result) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy *proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0))
+            return false;
+        auto *o = static_cast<btCollisionObject *>(proxy->m_clientObject);
+        if (!result_.needsCollision(o->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape *shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar fraction = result_.m_closestHitFraction;
+            btVector3 normal(0, 1, 0);
+            if (RayBox(from_, to_, *o, *static_cast<const btBoxShape *>(shape), fraction, normal)) {
+                if (fraction < result_.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+                    result_.addSingleResult(hit, true);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to_), o, shape,
+                                        o->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btVector3 from_, to_;
+    RayCallback &result_;
+};
+
 void CollectComponents(GameObject &o, std::vector<Ref<Component>> &out) {
     for (auto &c : o.components())
         out.emplace_back(c.get());
@@ -809,7 +888,8 @@ const btCollisionObject *PhysicsWorld::SolidRay(const glm::vec3 &from, const glm
                                                 glm::vec3 &normal, float &fraction) const {
     detail::RayCallback cb(detail::ToBt(from), detail::ToBt(to));
     cb.ignore = ignore;
-    impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    detail::SolidRayWalk walk(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    impl_->world.getBroadphase()->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, walk);
     if (!cb.hasHit())
         return nullptr;
     point = detail::ToGlm(cb.m_hitPointWorld);
