@@ -22,7 +22,8 @@
 namespace furrow {
 
 std::string Usage() {
-    return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-]\n"
+    return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-] "
+           "[--verbose]\n"
            "       furrow -h|--help | --version\n"
            "  --headless        run without a window at fixed 1/60 s frames\n"
            "  --data-dir DIR    folder for saved data and the log (default: " +
@@ -30,6 +31,7 @@ std::string Usage() {
            ")\n"
            "  --frames N        headless: stop after N frames\n"
            "  --script FILE     headless: run a script of player actions and checks\n"
+           "  --verbose         echo every log line, not only warnings and errors\n"
            "  -h, --help        print this help and exit\n"
            "  --version         print the version and exit\n";
 }
@@ -55,6 +57,8 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             auto* v = value("--data-dir");
             if (!v)
@@ -153,6 +157,8 @@ int RunApp(int argc, char** argv) {
         std::cerr << "furrow: " << *err << "\n";
         return 1;
     }
+    fw::Log::InstallCrashHandler();
+    fw::Log::SetVerbose(opts.verbose);
     fw::Log::SetFile(fw::Paths::DataDir() / "furrow.log");
     try {
         const fw::Settings settings = fw::Settings::Load();

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string script;   // headless: script file, "-" for standard input
     bool help = false;    // print the usage and stop
     bool version = false; // print the version and stop
+    bool verbose = false; // echo every log line, not only warnings and errors
 };
 
 // Parses the command line; on a bad flag returns nothing and fills `error`.

@@ -560,6 +560,7 @@ int ScriptRunner::Run(const ParsedScript &script) {
             }
         }
         if (!failure.empty()) {
+            fw::Log::Flush(); // the game's lines before the runner's
             err_ << "script: line " << line.number << " failed: " << fw::Printable(line.text)
                  << "\n";
             std::istringstream lines(failure);
@@ -568,6 +569,7 @@ int ScriptRunner::Run(const ParsedScript &script) {
             return 1;
         }
     }
+    fw::Log::Flush();
     out_ << "script: " << script.lines.size() << " commands passed\n";
     return 0;
 }

@@ -91,7 +91,7 @@ std::shared_ptr<fw::AudioClip> Clip(const std::string &name, int seconds) {
 fw::AudioSource *LoopingSource(fw::GameObject *o, const std::string &clip, bool playOnAwake,
                                bool music) {
     auto *s = Route(o->AddComponent<fw::AudioSource>(), music);
-    s->clip = Clip(clip, 60);
+    s->clip = Clip(clip, 1); // looped, so a second plays as long as a minute
     s->loop = true;
     s->playOnAwake = playOnAwake;
     return s;

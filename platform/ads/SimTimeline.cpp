@@ -44,9 +44,10 @@ void SimTimeline::Tick() {
 
 void AdSdkPump::PreUpdate() {
     std::erase_if(hooks_, [](const auto &h) { return h.expired(); });
-    auto hooks = hooks_;
-    for (auto &weak : hooks)
-        if (auto hook = weak.lock())
+    // By index: a hook may add another (it runs from the next frame on).
+    const std::size_t n = hooks_.size();
+    for (std::size_t i = 0; i < n && i < hooks_.size(); ++i)
+        if (auto hook = hooks_[i].lock())
             (*hook)();
 }
 

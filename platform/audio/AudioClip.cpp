@@ -9,7 +9,7 @@
 namespace fw {
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency),
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(0),
       data_(std::move(samples)) {
     if (channels < 1 || channels > kMaxChannels)
         throw std::invalid_argument("audio clip '" + name_ + "': " + std::to_string(channels) +
@@ -19,15 +19,29 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
                                     std::to_string(frequency) + " out of range");
     if (data_.size() % static_cast<std::size_t>(channels) != 0)
         throw std::invalid_argument("audio clip '" + name_ + "': samples do not fill whole frames");
+    frames_ = data_.size() / static_cast<std::size_t>(channels);
+    std::call_once(made_, [] {});
+}
+
+AudioClip::AudioClip(Silence, std::string name, std::size_t frames, int channels, int frequency)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(frames) {
+    if (frequency < 1 || frequency > kMaxFrequency)
+        throw std::invalid_argument("audio clip '" + name_ + "': sample rate " +
+                                    std::to_string(frequency) + " out of range");
+}
+
+const std::vector<float> &AudioClip::data() const {
+    std::call_once(made_,
+                   [this] { data_.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f); });
+    return data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::size_t frames, int channels,
                                              int frequency) {
     if (channels < 1 || channels > kMaxChannels)
         throw std::invalid_argument("audio clip '" + name + "': bad channel count");
-    return std::make_shared<AudioClip>(
-        std::move(name), channels, frequency,
-        std::vector<float>(frames * static_cast<std::size_t>(channels), 0.0f));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(Silence{}, std::move(name), frames, channels, frequency));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hz, float seconds, int frequency,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,7 @@ public:
     // not fill whole frames.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
-    // Silence of `frames` sample frames.
+    // Silence of `frames` sample frames; its samples are made when first read.
     static std::shared_ptr<AudioClip> Create(std::string name, std::size_t frames, int channels,
                                              int frequency);
     // A mono sine tone.
@@ -41,17 +42,20 @@ public:
     const std::string &name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    std::size_t samples() const {
-        return data_.size() / static_cast<std::size_t>(channels_);
-    } // frames
+    std::size_t samples() const { return frames_; } // frames
     float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
-    const std::vector<float> &data() const { return data_; }
+    const std::vector<float> &data() const;
 
 private:
+    struct Silence {};
+    AudioClip(Silence, std::string name, std::size_t frames, int channels, int frequency);
+
     std::string name_;
     int channels_;
     int frequency_;
-    std::vector<float> data_;
+    std::size_t frames_;
+    mutable std::vector<float> data_;
+    mutable std::once_flag made_; // silence: data_ filled on first read
 };
 
 } // namespace fw

@@ -22,6 +22,7 @@ void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
+    Engine::Get().Relist(this);
     if (!awoken() || !gameObject().activeInHierarchy())
         return;
     if (value)

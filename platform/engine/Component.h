@@ -12,9 +12,11 @@
 // - Pointer callbacks: delivered by platform/ui to the element under the pointer.
 // - OnApplicationFocus: to every enabled, active component.
 // - OnDestroy: when the component or its object is destroyed (end of frame), if it was awoken.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -94,12 +96,43 @@ private:
     friend class Engine;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
+    std::uint64_t order_ = 0;       // creation order, the order of the per-frame walks
+    std::size_t index_ = 0;         // slot in the engine's list of all components
+    std::uint8_t callbacks_ = 0xff; // per-frame callbacks its class declares (Engine::kFixed...)
+    std::uint8_t listed_ = 0;       // per-frame lists it is on
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false; // OnEnable has run without a matching OnDisable
     bool markedForDestroy_ = false;
     bool inBuild_ = false; // added during a scene build, Awake still to come
 };
+
+namespace detail {
+// Which per-frame callbacks T (or a base between it and Component) declares. A callback that
+// cannot be named from here (a private override) counts as declared.
+template <class T> constexpr std::uint8_t PerFrameCallbacks() {
+    std::uint8_t mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            mask |= 1;
+    } else {
+        mask |= 1;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            mask |= 2;
+    } else {
+        mask |= 2;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            mask |= 4;
+    } else {
+        mask |= 4;
+    }
+    return mask;
+}
+} // namespace detail
 
 class Behaviour : public Component {
 public:

@@ -60,13 +60,14 @@ void ResetFrameState() {
 }
 
 Engine::~Engine() {
+    ++busy_; // a LoadSceneNow from an OnDestroy has nothing left to load into
     std::vector<GameObject*> roots;
-    for (auto& o : objects_)
+    for (auto& o : objects())
         if (!o->parent())
             roots.push_back(o.get());
-    for (auto* r : roots)
-        DestroyNow(r);
+    DestroyNow(roots);
     objects_.clear();
+    Log::Flush();
     for (auto& r : sequences_)
         if (r->handle)
             r->handle.destroy();
@@ -92,10 +93,24 @@ bool Engine::Guard(const Component& c, const char* callback, const std::function
 
 // ---- frame ----------------------------------------------------------------------------------
 
+template <class F> void Engine::Walk(CallbackList& list, const char* callback, F&& call) {
+    ListTidy(list);
+    list.walking = true;
+    // Components that join during the walk are placed by their creation order: one behind the
+    // cursor waits for the next walk, one ahead gets its call, as a walk in creation order would.
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Component* c = list.items[list.cursor].c;
+        if (c && c->started_ && c->isActiveAndEnabled())
+            Call(c, callback, [&] { call(c); });
+    }
+    list.walking = false;
+}
+
 void Engine::Step(float unscaledDt) {
     FW_MAIN_THREAD_ONLY("Engine::Step");
     if (!realTime_)
         WaitForPendingWork();
+    ++busy_;
     ++Time::frameCount;
     Time::unscaledDeltaTime = unscaledDt;
     Time::deltaTime = unscaledDt * Time::timeScale;
@@ -126,44 +141,29 @@ void Engine::Step(float unscaledDt) {
         Time::deltaTime = Time::fixedDeltaTime;
         for (std::size_t i = 0; i < systems_.size(); ++i)
             Guard("physics step", [&] { systems_[i]->FixedStep(Time::fixedDeltaTime); });
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        Walk(fixedList_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     }
     if (steps == 8)
         fixedAccumulator_ = 0;
     Time::deltaTime = frameDelta;
 
     RunStarts();
-
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                Call(c, "Update", [c] { c->Update(); });
-        }
-    }
-
+    Walk(updateList_, "Update", [](Component* c) { c->Update(); });
     RunSequences();
     RunInvokes();
-
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    Walk(lateList_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
     FlushDestroys();
+    if (deferredLoad_) {
+        pending_ = *deferredLoad_;
+        deferredLoad_.reset();
+        DoSceneLoad();
+    }
+    --busy_;
 
     for (std::size_t i = 0; i < systems_.size(); ++i)
         Guard("render", [&] { systems_[i]->Render(); });
+    Log::FlushIfDue();
 }
 
 void Engine::WaitForPendingWork() {
@@ -188,21 +188,24 @@ void Engine::Simulate(float seconds, float frame) {
 }
 
 void Engine::RunStarts() {
-    std::vector<Component*> list;
+    std::vector<Ref<Component>> list;
     list.swap(pendingStart_);
-    std::vector<Component*> later;
-    for (Component* c : list) {
-        if (c->started_ || c->IsMarkedForDestroy())
+    std::vector<Ref<Component>> later;
+    for (auto& ref : list) {
+        Component* c = ref.get();
+        if (!c || c->started_ || c->IsMarkedForDestroy())
             continue;
         if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            later.push_back(c);
+            later.push_back(std::move(ref));
             continue;
         }
         c->started_ = true;
+        Relist(c);
         Call(c, "Start", [c] { c->Start(); });
     }
     // Components queued while Start ran wait for the next frame, after the held-back ones.
-    later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
+    later.insert(later.end(), std::make_move_iterator(pendingStart_.begin()),
+                 std::make_move_iterator(pendingStart_.end()));
     pendingStart_.swap(later);
 }
 
@@ -218,20 +221,119 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
         parent->children_.push_back(o);
         o->activeInHierarchy_ = parent->activeInHierarchy_;
     }
+    o->index_ = objects_.size();
     objects_.push_back(std::move(owned));
     return o;
 }
 
 void Engine::OnComponentAdded(Component* c) {
     FW_MAIN_THREAD_ONLY("GameObject::AddComponent");
+    c->order_ = nextOrder_++;
+    c->index_ = components_.size();
     components_.push_back(c);
     if (buildDepth_ > 0) {
         c->inBuild_ = true;
-        pendingAwake_.push_back(c);
+        pendingAwake_.emplace_back(c);
         return;
     }
     if (c->gameObject().activeInHierarchy())
         Activate(c);
+}
+
+// ---- per-frame lists --------------------------------------------------------------------------
+
+void Engine::Relist(Component* c) {
+    const bool on = c->started_ && c->isActiveAndEnabled();
+    const std::uint8_t want = on ? c->callbacks_ : 0;
+    if (want == c->listed_)
+        return;
+    CallbackList* lists[] = {&fixedList_, &updateList_, &lateList_};
+    const std::uint8_t bits[] = {kFixed, kUpdate, kLate};
+    for (int i = 0; i < 3; ++i) {
+        if ((want & bits[i]) && !(c->listed_ & bits[i]))
+            ListAdd(*lists[i], c);
+        else if (!(want & bits[i]) && (c->listed_ & bits[i]))
+            ListRemove(*lists[i], c);
+    }
+    c->listed_ = want;
+}
+
+void Engine::Unlist(Component* c) {
+    CallbackList* lists[] = {&fixedList_, &updateList_, &lateList_};
+    const std::uint8_t bits[] = {kFixed, kUpdate, kLate};
+    for (int i = 0; i < 3; ++i)
+        if (c->listed_ & bits[i])
+            ListRemove(*lists[i], c);
+    c->listed_ = 0;
+}
+
+namespace {
+constexpr auto ByOrder = [](const auto& a, const auto& b) { return a.order < b.order; };
+} // namespace
+
+void Engine::ListAdd(CallbackList& list, Component* c) {
+    const CallbackList::Entry e{c->order_, c};
+    auto& items = list.items;
+    if (items.empty() || items.back().order < e.order) {
+        items.push_back(e);
+        return;
+    }
+    if (!list.walking) {
+        list.later.push_back(e); // merged in one pass before the next walk
+        return;
+    }
+    auto at = std::lower_bound(items.begin(), items.end(), e, ByOrder);
+    const auto pos = static_cast<std::size_t>(at - items.begin());
+    items.insert(at, e);
+    if (pos <= list.cursor)
+        ++list.cursor;
+}
+
+void Engine::ListRemove(CallbackList& list, Component* c) {
+    if (!list.later.empty()) {
+        if (list.later.size() < 32) {
+            auto it = std::find_if(list.later.begin(), list.later.end(),
+                                   [c](auto& e) { return e.c == c; });
+            if (it != list.later.end()) {
+                list.later.erase(it);
+                return;
+            }
+        } else if (!list.walking) {
+            ListTidy(list);
+        }
+    }
+    auto& items = list.items;
+    const CallbackList::Entry e{c->order_, c};
+    auto at = std::lower_bound(items.begin(), items.end(), e, ByOrder);
+    if (at != items.end() && at->c == c) {
+        at->c = nullptr;
+        ++list.holes;
+        return;
+    }
+    // Only reachable with a long list of late joiners during a walk.
+    auto it = std::find_if(list.later.begin(), list.later.end(), [c](auto& x) { return x.c == c; });
+    if (it != list.later.end())
+        list.later.erase(it);
+}
+
+Engine::WalkSizes Engine::walkSizes() const {
+    auto size = [](const CallbackList& l) { return l.items.size() - l.holes + l.later.size(); };
+    return {size(fixedList_), size(updateList_), size(lateList_)};
+}
+
+void Engine::ListTidy(CallbackList& list) {
+    if (list.holes) {
+        std::erase_if(list.items, [](auto& e) { return !e.c; });
+        list.holes = 0;
+    }
+    if (!list.later.empty()) {
+        std::sort(list.later.begin(), list.later.end(), ByOrder);
+        const auto mid = static_cast<std::ptrdiff_t>(list.items.size());
+        list.items.insert(list.items.end(), list.later.begin(), list.later.end());
+        list.later.clear();
+        std::inplace_merge(list.items.begin(), list.items.begin() + mid, list.items.end(),
+                           ByOrder);
+    }
 }
 
 void Engine::Activate(Component* c) {
@@ -247,7 +349,7 @@ void Engine::Activate(Component* c) {
         c->enabledNotified_ = true;
         Call(c, "OnEnable", [c] { c->OnEnable(); });
         if (!c->started_)
-            pendingStart_.push_back(c);
+            pendingStart_.emplace_back(c);
     }
 }
 
@@ -267,13 +369,15 @@ void Engine::Build(const std::function<void()>& build) {
     Guard("scene build", build);
     if (--buildDepth_ > 0)
         return;
-    std::vector<Component*> list;
+    std::vector<Ref<Component>> list;
     list.swap(pendingAwake_);
-    for (Component* c : list)
-        c->inBuild_ = false;
-    for (Component* c : list)
-        if (c->gameObject().activeInHierarchy() && !c->awoken_)
-            Activate(c);
+    for (auto& ref : list)
+        if (Component* c = ref.get())
+            c->inBuild_ = false;
+    for (auto& ref : list)
+        if (Component* c = ref.get())
+            if (c->gameObject().activeInHierarchy() && !c->awoken_)
+                Activate(c);
 }
 
 void Engine::Destroy(GameObject* o) {
@@ -284,7 +388,7 @@ void Engine::Destroy(GameObject* o) {
     CollectSubtree(o, subtree);
     for (auto* s : subtree)
         s->markedForDestroy_ = true;
-    destroyQueue_.push_back(o);
+    destroyQueue_.emplace_back(o);
 }
 
 void Engine::Destroy(Component* c) {
@@ -292,7 +396,7 @@ void Engine::Destroy(Component* c) {
     if (!c || c->markedForDestroy_)
         return;
     c->markedForDestroy_ = true;
-    destroyComponentQueue_.push_back(c);
+    destroyComponentQueue_.emplace_back(c);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* o) {
@@ -315,19 +419,16 @@ void Engine::FlushDestroys() {
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty());
          ++round) {
         std::vector<Ref<Component>> comps;
-        for (auto* c : destroyComponentQueue_)
-            comps.emplace_back(c);
-        destroyComponentQueue_.clear();
+        comps.swap(destroyComponentQueue_);
         std::vector<Ref<GameObject>> objs;
-        for (auto* o : destroyQueue_)
-            objs.emplace_back(o);
-        destroyQueue_.clear();
+        objs.swap(destroyQueue_);
         for (auto& c : comps)
             if (c)
                 DestroyComponentNow(c.get());
         for (auto& o : objs)
             if (o)
-                DestroyNow(o.get());
+                DestroyTree(o.get());
+        Purge();
     }
 }
 
@@ -337,14 +438,25 @@ void Engine::DestroyComponentNow(Component* c) {
         StopSequences(b);
     if (c->awoken_)
         Call(c, "OnDestroy", [c] { c->OnDestroy(); });
-    std::erase(pendingStart_, c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::erase(components_, nullptr);
+    Unlist(c);
+    components_[c->index_] = nullptr;
+    ++componentHoles_;
     auto& list = c->owner_->components_;
     std::erase_if(list, [c](auto& p) { return p.get() == c; });
 }
 
-void Engine::DestroyNow(GameObject* o) {
+void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (r)
+            DestroyTree(r.get());
+    Purge();
+}
+
+// Callbacks and freeing of one subtree. The slots it leaves in the lists of all objects and
+// components are swept out by Purge, once for a whole batch, so a batch costs what it destroys;
+// the queues hold Refs, which empty by themselves.
+void Engine::DestroyTree(GameObject* o) {
     std::vector<GameObject*> subtree;
     CollectSubtree(o, subtree);
     std::vector<Component*> comps;
@@ -364,32 +476,57 @@ void Engine::DestroyNow(GameObject* o) {
     // OnDestroy may have added components or children; collect again before freeing.
     subtree.clear();
     CollectSubtree(o, subtree);
-    comps.clear();
     for (auto* s : subtree)
-        for (auto& c : s->components_)
-            comps.push_back(c.get());
-    std::sort(comps.begin(), comps.end());
-    auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c); };
-    std::erase_if(components_, dead);
-    std::erase_if(pendingStart_, dead);
-    std::erase_if(pendingAwake_, dead);
-    std::erase_if(destroyComponentQueue_, dead);
-    std::sort(subtree.begin(), subtree.end());
-    auto gone = [&](GameObject* g) { return std::binary_search(subtree.begin(), subtree.end(), g); };
-    std::erase_if(destroyQueue_, gone);
+        for (auto& c : s->components_) {
+            Unlist(c.get());
+            components_[c->index_] = nullptr;
+            ++componentHoles_;
+        }
     if (o->parent_)
         std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
-    std::erase_if(objects_, [&](auto& p) { return gone(p.get()); });
+    // Freed in creation order, as the list of objects holds them.
+    std::sort(subtree.begin(), subtree.end(),
+              [](GameObject* a, GameObject* b) { return a->index_ < b->index_; });
+    for (auto* s : subtree) {
+        auto owned = std::move(objects_[s->index_]);
+        ++objectHoles_;
+        owned.reset();
+    }
+}
+
+void Engine::Purge() {
+    CompactComponents();
+    CompactObjects();
+}
+
+void Engine::CompactComponents() {
+    if (!componentHoles_)
+        return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->index_ = i;
+    componentHoles_ = 0;
+}
+
+void Engine::CompactObjects() const {
+    if (!objectHoles_)
+        return;
+    std::erase_if(objects_, [](auto& p) { return !p; });
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->index_ = i;
+    objectHoles_ = 0;
 }
 
 void Engine::SendApplicationFocus(bool hasFocus) {
+    ++busy_;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->awoken_ && c->isActiveAndEnabled())
             Call(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
     }
+    --busy_;
 }
 
 void Engine::PostToMainThread(std::function<void()> work) {
@@ -549,6 +686,10 @@ void Engine::ReloadActiveScene() {
 
 void Engine::LoadSceneNow(int buildIndex) {
     FW_MAIN_THREAD_ONLY("Engine::LoadSceneNow");
+    if (busy_ > 0) {
+        deferredLoad_ = buildIndex;
+        return;
+    }
     pending_ = buildIndex;
     DoSceneLoad();
 }
@@ -564,19 +705,24 @@ void Engine::DoSceneLoad() {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == index; });
     if (it == scenes_.end())
         return;
+    ++busy_;
+    Log::Flush();
     for (auto& s : systems_)
         Guard("scene unload", [&] { s->BeforeSceneUnload(); });
-    std::vector<Ref<GameObject>> roots;
-    for (auto& o : objects_)
+    std::vector<GameObject*> roots;
+    for (auto& o : objects())
         if (!o->parent() && o->sceneHandle_ != 0)
-            roots.emplace_back(o.get());
-    for (auto& r : roots)
-        if (r)
-            DestroyNow(r.get());
+            roots.push_back(o.get());
+    DestroyNow(roots);
     ++sceneHandle_;
     active_ = {it->name, it->buildIndex};
     SceneBuilder build = it->build; // the builder may register scenes
     Build(build);
+    --busy_;
+    if (deferredLoad_) { // asked for while this load ran: the next frame's
+        pending_ = *deferredLoad_;
+        deferredLoad_.reset();
+    }
 }
 
 } // namespace fw

@@ -123,7 +123,9 @@ public:
     void ReloadActiveScene();
     const SceneInfo& activeScene() const { return active_; }
     bool HasPendingSceneLoad() const { return pending_.has_value(); }
-    // Loads at once (start-up and tests); normally loads wait for the next frame.
+    // Loads at once (start-up and tests); normally loads wait for the next frame. Called while a
+    // frame or a scene load runs (from a callback), the load waits for the end of that frame
+    // (before drawing) or that load, so nothing is freed under a walk in progress.
     void LoadSceneNow(int buildIndex);
     // Takes a requested load at once instead of at the start of the next frame (start-up).
     void LoadPendingSceneNow();
@@ -136,7 +138,7 @@ public:
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_)
+        for (auto& o : objects())
             if (includeInactive || o->activeInHierarchy())
                 if (auto* t = o->GetComponent<T>())
                     return t;
@@ -144,16 +146,27 @@ public:
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
+        for (auto& o : objects())
             if (includeInactive || o->activeInHierarchy())
                 for (auto* t : o->GetComponents<T>())
                     out.push_back(t);
         return out;
     }
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const {
+        if (objectHoles_)
+            CompactObjects();
+        return objects_;
+    }
 
     // Work from any thread, run on the main thread at the start of the next frame, in order.
     static void PostToMainThread(std::function<void()> work);
+
+    // How many components each per-frame walk visits now (started, active, enabled and
+    // declaring the callback).
+    struct WalkSizes {
+        std::size_t fixedUpdate = 0, update = 0, lateUpdate = 0;
+    };
+    WalkSizes walkSizes() const;
 
     // Focus notice to every enabled, active component.
     void SendApplicationFocus(bool hasFocus);
@@ -215,6 +228,20 @@ private:
         int buildIndex;
         SceneBuilder build;
     };
+    // The components one per-frame callback goes to, in creation order. Entries of components
+    // that left are emptied and swept out before the next walk.
+    struct CallbackList {
+        struct Entry {
+            std::uint64_t order;
+            Component* c;
+        };
+        std::vector<Entry> items;
+        std::vector<Entry> later; // joined out of order outside a walk; merged before the next
+        std::size_t holes = 0;
+        std::size_t cursor = 0;
+        bool walking = false;
+    };
+    static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;
 
     static void ReportFailure(std::string_view where, std::string_view what);
 
@@ -233,21 +260,36 @@ private:
     void WaitForPendingWork();
     void DoSceneLoad();
     void RunStarts();
+    // Puts `c` on the lists it belongs to now (started, active, enabled) and off the others.
+    void Relist(Component* c);
+    void Unlist(Component* c);
+    static void ListAdd(CallbackList& list, Component* c);
+    static void ListRemove(CallbackList& list, Component* c);
+    static void ListTidy(CallbackList& list);
+    template <class F> void Walk(CallbackList& list, const char* callback, F&& call);
+    void DestroyTree(GameObject* o);
+    void Purge();
+    void CompactObjects() const;
+    void CompactComponents();
     void RunSequences();
     void RunInvokes();
     void FlushDestroys();
-    void DestroyNow(GameObject* o);
+    void DestroyNow(const std::vector<GameObject*>& roots);
     void DestroyComponentNow(Component* c);
     void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_; // creation order; compacted after destroys
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> pendingAwake_; // added during a build
+    // Creation order. Destroys empty slots; the holes are swept out once per batch.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::size_t objectHoles_ = 0;
+    std::vector<Component*> components_;
+    std::size_t componentHoles_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    CallbackList fixedList_, updateList_, lateList_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_; // added during a build
     int buildDepth_ = 0;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> destroyComponentQueue_;
-    bool needsCompact_ = false;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
 
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<PendingInvoke> invokes_;
@@ -255,6 +297,8 @@ private:
     std::vector<RegisteredScene> scenes_;
     SceneInfo active_;
     std::optional<int> pending_;
+    std::optional<int> deferredLoad_; // LoadSceneNow from inside a frame or a load
+    int busy_ = 0;                    // frames and loads in progress
     int sceneHandle_ = 1; // 0 is reserved for DontDestroyOnLoad
 
     double fixedAccumulator_ = 0;

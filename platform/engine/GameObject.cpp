@@ -127,8 +127,10 @@ void GameObject::RefreshActive(bool parentActive) {
     Engine& engine = Engine::Get();
     std::vector<Ref<Component>> comps;
     for (auto* o : changed)
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
+            engine.Relist(c.get());
             comps.emplace_back(c.get());
+        }
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c)

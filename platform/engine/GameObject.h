@@ -46,6 +46,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->callbacks_ = detail::PerFrameCallbacks<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -99,6 +100,7 @@ private:
     bool activeInHierarchy_ = true;
     bool markedForDestroy_ = false;
     int sceneHandle_ = 0;
+    std::size_t index_ = 0; // slot in the engine's list of objects
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

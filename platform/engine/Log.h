@@ -1,6 +1,9 @@
 #pragma once
-// The engine log: one line per call, kept in memory for tests and scripts, echoed to standard
-// output and appended to a file in the data folder. Safe to call from any thread.
+// The engine log: one line per call, kept in memory for tests and scripts, appended to a file in
+// the data folder and echoed to the terminal (warnings and errors; every line when verbose).
+// Writes are buffered: warnings and errors go out at once, the rest at least once a second
+// (checked at each line and each frame), at scene loads, on Flush and at exit. Safe to call from
+// any thread.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -32,10 +35,21 @@ public:
     static bool Contains(std::string_view fragment);
     static void Clear();
 
-    // Append to this file from now on (empty path closes it). Fails quietly: the log must
-    // never take the game down.
+    // Write to this file from now on (empty path closes it). An existing file is kept as
+    // "<name>.1", replacing the one before; past kMaxFileBytes the log starts a new file the same
+    // way. Fails quietly: the log must never take the game down.
     static void SetFile(const std::filesystem::path& path);
-    static void SetEcho(bool toStdout);
+    static constexpr std::size_t kMaxFileBytes = 10u << 20;
+    // Terminal echo: off silences it; verbose echoes every line, not only warnings and errors.
+    static void SetEcho(bool toTerminal);
+    static void SetVerbose(bool everyLine);
+
+    // Writes out what is buffered.
+    static void Flush();
+    // Flushes when the oldest buffered line is a second old.
+    static void FlushIfDue();
+    // On a fatal signal, writes out what is buffered, then lets the signal take its course.
+    static void InstallCrashHandler();
 };
 
 } // namespace fw

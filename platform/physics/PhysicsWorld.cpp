@@ -40,6 +40,41 @@ bool KeyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t
     return a1 != a2 ? a1 < a2 : b1 < b2;
 }
 
+// A ray against a box in closed form (slabs in the box's frame, the margin included as Bullet's
+// convex cast includes it). False when the answer is not simple: a ray starting inside.
+bool RayBox(const btVector3 &from, const btVector3 &to, const btTransform &pose,
+            const btBoxShape &box, btScalar &fraction, btVector3 &normal) {
+    const btVector3 lf = pose.invXform(from);
+    const btVector3 d = pose.invXform(to) - lf;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-9)) {
+            if (lf[i] < -h[i] || lf[i] > h[i])
+                return true; // parallel outside: a miss, fraction stays
+            continue;
+        }
+        btScalar t1 = (-h[i] - lf[i]) / d[i], t2 = (h[i] - lf[i]) / d[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave)
+            return true;
+    }
+    if (axis < 0)
+        return false; // starts inside
+    fraction = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+    normal = pose.getBasis() * local;
+    return true;
+}
+
 // Wheel rays and game raycasts: solid colliders only unless asked, never the ignored object.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3 &from, const btVector3 &to) : ClosestRayResultCallback(from, to) {}
@@ -76,44 +111,63 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         }
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
             return false;
-        const btVector3 half = static_cast<const btBoxShape *>(shape)->getHalfExtentsWithMargin();
-        const btTransform toLocal = pose.inverse();
-        const btVector3 from = toLocal * m_rayFromWorld;
-        const btVector3 d = toLocal * m_rayToWorld - from;
-        btScalar enter = 0, leave = 1;
-        int face = -1;
-        btScalar side = 0;
-        for (int i = 0; i < 3; ++i) {
-            if (std::fabs(d[i]) < SIMD_EPSILON) {
-                if (from[i] < -half[i] || from[i] > half[i])
-                    return false;
-                continue;
-            }
-            btScalar t0 = (-half[i] - from[i]) / d[i];
-            btScalar t1 = (half[i] - from[i]) / d[i];
-            btScalar s = -1; // the face entered at t0 looks along -axis
-            if (t0 > t1) {
-                std::swap(t0, t1);
-                s = 1;
-            }
-            if (t0 > enter) {
-                enter = t0;
-                face = i;
-                side = s;
-            }
-            leave = std::min(leave, t1);
-            if (enter > leave)
-                return false;
-        }
-        if (face < 0)
-            return false; // the ray starts inside
-        btVector3 n(0, 0, 0);
-        n[face] = side;
-        r.m_hitFraction = enter;
-        r.m_hitNormalLocal = pose.getBasis() * n;
+        btScalar fraction = 2;
+        btVector3 n(0, 1, 0);
+        if (!RayBox(m_rayFromWorld, m_rayToWorld, pose, *static_cast<const btBoxShape *>(shape),
+                    fraction, n) ||
+            fraction > 1)
+            return false; // starts inside, or a miss: Bullet's answer stands
+        r.m_hitFraction = fraction;
+        r.m_hitNormalLocal = n;
         normalInWorld = true;
         return true;
     }
+};
+
+// The closest solid hit along a segment: boxes (the ground, most colliders) in closed form,
+// other shapes through Bullet's own single-object ray test.
+struct SolidRayWalk final : btBroadphaseRayCallback {
+    SolidRayWalk(const btVector3 &from, const btVector3 &to, RayCallback &result)
+        : from_(from), to_(to), result_(result) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy *proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0))
+            return false;
+        auto *o = static_cast<btCollisionObject *>(proxy->m_clientObject);
+        if (!result_.needsCollision(o->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape *shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar fraction = result_.m_closestHitFraction;
+            btVector3 normal(0, 1, 0);
+            if (RayBox(from_, to_, o->getWorldTransform(), *static_cast<const btBoxShape *>(shape),
+                       fraction, normal)) {
+                if (fraction < result_.m_closestHitFraction) {
+                    // Already exact: skip the callback's own box test.
+                    btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+                    result_.childIndex = -1;
+                    result_.ClosestRayResultCallback::addSingleResult(hit, true);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to_), o, shape,
+                                        o->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btVector3 from_, to_;
+    RayCallback &result_;
 };
 
 void CollectComponents(GameObject &o, std::vector<Ref<Component>> &out) {
@@ -866,7 +920,8 @@ const btCollisionObject *PhysicsWorld::SolidRay(const glm::vec3 &from, const glm
                                                 glm::vec3 &normal, float &fraction) const {
     detail::RayCallback cb(detail::ToBt(from), detail::ToBt(to));
     cb.ignore = ignore;
-    impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    detail::SolidRayWalk walk(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    impl_->world.getBroadphase()->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, walk);
     if (!cb.hasHit())
         return nullptr;
     point = detail::ToGlm(cb.m_hitPointWorld);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -145,6 +146,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
     };
 
     file_ = target;
+    std::error_code existsError;
+    const bool fresh = target != kMemoryName && !std::filesystem::exists(target, existsError);
     int rc =
         sqlite3_open_v2(target.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -157,6 +160,11 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
     }
     sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
+    // A new file holds nothing worth a wait on the disk while it is laid out (a power cut leaves
+    // at worst an empty store); its first Save() syncs it like any other.
+    if (fresh && (rc = Run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK)
+        return fail(rc);
+
     // WAL with synchronous=NORMAL: each commit reaches the OS before the call returns, so a
     // killed game loses nothing; only a power cut can, until the next Save().
     std::string mode;
@@ -164,7 +172,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
         return fail(rc);
     if (mode != "wal" && target != kMemoryName)
         Log::Warning("prefs: " + Quoted(target) + " cannot use WAL, journal mode is " + mode);
-    if ((rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+    if (!fresh && (rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return fail(rc);
 
     std::string check;
@@ -180,6 +188,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
     rc = Run(db_, "CREATE TABLE IF NOT EXISTS prefs ("
                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
     if (rc != SQLITE_OK)
+        return fail(rc);
+    if (fresh && (rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return fail(rc);
     // A table of that name from another program is damage too: it cannot hold our keys.
     std::string columns;

@@ -8,8 +8,15 @@
 
 namespace fw {
 
+CarController *Autopilot::Car() {
+    // Looked up once; the Ref empties when the car component goes, and the next step looks again.
+    if (!car_)
+        car_ = GetComponent<CarController>();
+    return car_.get();
+}
+
 void Autopilot::FixedUpdate() {
-    auto *car = GetComponent<CarController>();
+    CarController *car = Car();
     if (!car)
         throw MissingReference("Autopilot on '" + name() + "' has no CarController");
     if (finished()) {
@@ -43,7 +50,7 @@ void Autopilot::FixedUpdate() {
 }
 
 void Autopilot::OnDisable() {
-    if (auto *car = GetComponent<CarController>())
+    if (CarController *car = Car())
         car->ClearInputOverride();
 }
 

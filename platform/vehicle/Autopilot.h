@@ -10,6 +10,8 @@
 
 namespace fw {
 
+class CarController;
+
 class Autopilot final : public Behaviour {
 public:
     std::vector<glm::vec3> waypoints;
@@ -24,7 +26,9 @@ public:
     void OnDisable() override;
 
 private:
+    CarController *Car();
     std::size_t next_ = 0;
+    Ref<CarController> car_;
 };
 
 } // namespace fw

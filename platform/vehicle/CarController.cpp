@@ -256,11 +256,11 @@ void CarController::AfterPhysicsStep(float) {
     if (!v)
         return;
     for (int i = 0; i < kWheels; ++i) {
-        // Read before updateWheelTransform, which clears the contact flag.
-        grounded_[static_cast<std::size_t>(i)] = v->getWheelInfo(i).m_raycastInfo.m_isInContact;
-        v->updateWheelTransform(i, true);
-        wheelPositions_[static_cast<std::size_t>(i)] =
-            Glm(v->getWheelInfo(i).m_worldTransform.getOrigin());
+        // Bullet's step has placed each wheel already; placing them again would cost a second
+        // transform per wheel.
+        const btWheelInfo &w = v->getWheelInfo(i);
+        grounded_[static_cast<std::size_t>(i)] = w.m_raycastInfo.m_isInContact;
+        wheelPositions_[static_cast<std::size_t>(i)] = Glm(w.m_worldTransform.getOrigin());
     }
 }
 

@@ -25,6 +25,10 @@ TEST(AppArgs, FlagsAndErrors) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->frames, 60);
+    EXPECT_FALSE(o->verbose);
+    auto v = ParseArgs({"--headless", "--verbose"}, err);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->verbose);
     struct Bad {
         std::vector<std::string> args;
         const char* message;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +91,21 @@ struct AudioTest : ::testing::Test {
 };
 
 } // namespace
+
+TEST(Clip, SilenceHasItsLengthAndIsMadeWhenRead) {
+    auto clip = AudioClip::Create("quiet", 44100 * 60, 2, 44100);
+    EXPECT_EQ(clip->samples(), 44100u * 60u);
+    EXPECT_FLOAT_EQ(clip->length(), 60.0f);
+    const auto &data = clip->data();
+    ASSERT_EQ(data.size(), 44100u * 60u * 2u);
+    EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](float f) { return f == 0.0f; }));
+    EXPECT_EQ(&clip->data(), &data);
+    EXPECT_THROW(AudioClip::Create("bad", 10, 0, 44100), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("bad", 10, 1, 0), std::invalid_argument);
+    auto tone = AudioClip::Tone("a", 440.0f, 0.5f);
+    EXPECT_EQ(tone->samples(), 22050u);
+    EXPECT_EQ(tone->data().size(), 22050u);
+}
 
 TEST(Wav, ReadsPcmAndFloatLayouts) {
     Wav w16;

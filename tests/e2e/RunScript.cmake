@@ -3,6 +3,7 @@
 #   SCRIPTS  scripts, '|'-separated   CODE   exit codes expected, one per script or one for all
 #   STDIN=1  feed the script on standard input ("--script -")
 #   OUTPUT   regular expression the combined output of the runs must match
+#   QUIET    regular expression it must not match      VERBOSE=1  run with --verbose
 if(FRESH)
     file(REMOVE_RECURSE ${DATA})
 endif()
@@ -11,6 +12,10 @@ string(REPLACE "|" ";" codes "${CODE}")
 list(LENGTH codes ncodes)
 set(all "")
 set(i 0)
+set(flags "")
+if(VERBOSE)
+    set(flags --verbose)
+endif()
 foreach(script IN LISTS scripts)
     if(ncodes EQUAL 1)
         set(want ${codes})
@@ -18,10 +23,10 @@ foreach(script IN LISTS scripts)
         list(GET codes ${i} want)
     endif()
     if(STDIN)
-        execute_process(COMMAND ${FURROW} --headless --data-dir ${DATA} --script -
+        execute_process(COMMAND ${FURROW} --headless ${flags} --data-dir ${DATA} --script -
             INPUT_FILE ${script} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
     else()
-        execute_process(COMMAND ${FURROW} --headless --data-dir ${DATA} --script ${script}
+        execute_process(COMMAND ${FURROW} --headless ${flags} --data-dir ${DATA} --script ${script}
             RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
     endif()
     string(APPEND all "${out}${err}")
@@ -32,5 +37,8 @@ foreach(script IN LISTS scripts)
 endforeach()
 if(DEFINED OUTPUT AND NOT all MATCHES "${OUTPUT}")
     message(FATAL_ERROR "output does not match '${OUTPUT}':\n${all}")
+endif()
+if(DEFINED QUIET AND all MATCHES "${QUIET}")
+    message(FATAL_ERROR "output matches '${QUIET}', which it should not show:\n${all}")
 endif()
 message(STATUS "${all}")

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
@@ -127,4 +129,51 @@ TEST(Scenes, APendingLoadCanBeTakenAtOnce) {
     engine.Step();
     EXPECT_EQ(StartCounter::starts, 1);
     EXPECT_EQ(engine.activeScene().name, "Next") << "no second load";
+}
+
+namespace {
+
+// Loads another scene at once from its first Update, with more of its scene still to be walked.
+struct LoadNowInUpdate : Behaviour {
+    int target = 0;
+    bool done = false;
+    void Update() override {
+        if (!std::exchange(done, true))
+            Engine::Get().LoadSceneNow(target);
+    }
+};
+struct Counter : Behaviour {
+    static inline int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
+} // namespace
+
+// Freeing the scene under the walk was a use after free (AddressSanitizer builds show it): the
+// load waits for the end of the frame, and what came after the caller finishes its frame.
+TEST(Scenes, LoadSceneNowInsideAFrameWaitsForTheEndOfTheFrame) {
+    Engine engine;
+    Counter::updates = Counter::lates = 0;
+    engine.RegisterScene("Field", 1, [] {
+        GameObject::Create("field-root")->AddComponent<LoadNowInUpdate>()->target = 2;
+        for (int i = 0; i < 50; ++i)
+            GameObject::Create("after")->AddComponent<Counter>();
+    });
+    engine.RegisterScene("Barn", 2, [] {
+        GameObject::Create("barn-root");
+        Engine::Get().LoadSceneNow(3); // from a build: waits for the next frame
+    });
+    engine.RegisterScene("Shed", 3, [] { GameObject::Create("shed-root"); });
+    engine.LoadSceneNow(1);
+    engine.Step();
+    EXPECT_EQ(Counter::updates, 50);
+    EXPECT_EQ(Counter::lates, 50) << "the frame ran to its end";
+    EXPECT_EQ(engine.activeScene().name, "Barn");
+    EXPECT_EQ(GameObject::Find("field-root"), nullptr);
+    EXPECT_NE(GameObject::Find("barn-root"), nullptr);
+    EXPECT_TRUE(engine.HasPendingSceneLoad());
+    engine.Step();
+    EXPECT_EQ(engine.activeScene().name, "Shed");
+    EXPECT_NE(GameObject::Find("shed-root"), nullptr);
 }

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "platform/engine/MathUtil.h"
+
 #include "PhysicsFixture.h"
 
 using namespace fw;
@@ -239,5 +241,46 @@ TEST(Bodies, RaysHitBoxesExactlyWhateverTheirSize) {
                         1e-4f)
                 << c.what;
         }
+    }
+}
+
+// Wheel rays take boxes in closed form; they must agree with Bullet's own ray test (which game
+// raycasts use) on turned boxes, and leave other shapes to it.
+TEST(Rays, SolidRayOnBoxesAgreesWithTheGeneralRayTest) {
+    Engine engine;
+    GameObject *tilted = nullptr;
+    engine.Build([&] {
+        tilted = Wall("tilted", {0, 0, 0}, {4, 1, 6});
+        tilted->transform().SetRotation(Quat::Euler(20.0f, 35.0f, -10.0f));
+        auto *ball = GameObject::Create("ball");
+        ball->transform().SetPosition({10, 0, 0});
+        ball->AddComponent<SphereCollider>();
+    });
+    engine.Step();
+    PhysicsWorld &w = PhysicsWorld::Get();
+    struct Ray {
+        glm::vec3 from, to;
+    };
+    const Ray rays[] = {
+        {{0, 5, 0}, {0, -5, 0}},       {{0.5f, 5, 1}, {-0.3f, -5, 0.2f}},
+        {{-6, 0.2f, 0}, {6, 0.2f, 0}}, {{1, 3, 2.5f}, {1, -3, 2.5f}},
+        {{0, 5, 9}, {0, -5, 9}},       {{10, 5, 0}, {10, -5, 0}},
+        {{9, 0, -5}, {9.2f, 0, 5}},    {{0, 0.1f, 0}, {0, 5, 0}},
+    };
+    for (const Ray &r : rays) {
+        glm::vec3 point{}, normal{};
+        float fraction = 1.0f;
+        const btCollisionObject *hit = w.SolidRay(r.from, r.to, nullptr, point, normal, fraction);
+        RaycastHit ref;
+        const float len = glm::length(r.to - r.from);
+        const bool refHit = w.Raycast(r.from, r.to - r.from, len, &ref);
+        const std::string what = "ray from " + std::to_string(r.from.x) + "," +
+                                 std::to_string(r.from.y) + "," + std::to_string(r.from.z);
+        ASSERT_EQ(hit != nullptr, refHit) << what;
+        if (!refHit)
+            continue;
+        EXPECT_NEAR(glm::length(point - ref.point), 0.0f, 0.02f) << what;
+        EXPECT_NEAR(glm::dot(normal, ref.normal), 1.0f, 1e-3f) << what;
+        EXPECT_NEAR(fraction * len, ref.distance, 0.02f) << what;
     }
 }
