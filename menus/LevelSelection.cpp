@@ -123,15 +123,3 @@ void LevelSelection::levelTomode() {
         MainMenu::instance->ENVSelection->SetActive(true);
     levelpanel->SetActive(false);
 }
-
-const fw::MethodTable &LevelSelection::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<LevelSelection>({
-        {"UnlockAllLevels", &LevelSelection::UnlockAllLevels},
-        {"UpdatePanelVisibility", &LevelSelection::UpdatePanelVisibility},
-        {"UpdateButtonVisibility", &LevelSelection::UpdateButtonVisibility},
-        {"Left", &LevelSelection::Left},
-        {"Right", &LevelSelection::Right},
-        {"levelTomode", &LevelSelection::levelTomode},
-    });
-    return table;
-}

@@ -203,34 +203,3 @@ fw::Sequence MainMenu::LevelLoad() {
     levelpanel->SetActive(true);
     loading->SetActive(false);
 }
-
-const fw::MethodTable &MainMenu::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<MainMenu>({
-        {"Play", &MainMenu::Play},
-        {"Setting", &MainMenu::Setting},
-        {"Settingback", &MainMenu::Settingback},
-        {"Exit", &MainMenu::Exit},
-        {"No", &MainMenu::No},
-        {"Yes", &MainMenu::Yes},
-        {"Privacy", &MainMenu::Privacy},
-        {"MoreGame", &MainMenu::MoreGame},
-        {"RetaUs", &MainMenu::RetaUs},
-        {"Music", &MainMenu::Music},
-        {"MusicOff", &MainMenu::MusicOff},
-        {"Sound", &MainMenu::Sound},
-        {"SoundOff", &MainMenu::SoundOff},
-        {"Steering", &MainMenu::Steering},
-        {"Touch", &MainMenu::Touch},
-        {"DailyReward", &MainMenu::DailyReward},
-        {"VideoReword", &MainMenu::VideoReword},
-        {"CareerMode", &MainMenu::CareerMode},
-        {"WeatherSelect", &MainMenu::WeatherSelect},
-        {"EnvSelect", &MainMenu::EnvSelect},
-        {"ModeToBack", &MainMenu::ModeToBack},
-        {"WeatherToBack", &MainMenu::WeatherToBack},
-        {"ENVToBack", &MainMenu::ENVToBack},
-        {"UpdateCash", &MainMenu::UpdateCash},
-        {"OnAdCompleted", &MainMenu::OnAdCompleted},
-    });
-    return table;
-}
