@@ -1,8 +1,8 @@
 // RemoteConfigurationSetting: the launch's fill of the remote switches and the start of the ad
 // networks once the remote-configuration service has answered.
 #include "Ads_Manager.h"
-#include "RemoteConfig.h"
 #include "RemoteConfigurationSetting.h"
+#include "RemoteKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AsyncOperation.h"
 #include "platform/services/GameServices.h"
@@ -80,74 +80,15 @@ void RemoteConfigurationSetting::OnRemoteConfigFetched(const fw::ConfigResponse 
 }
 
 void RemoteConfigurationSetting::ApplyInspectorValues() {
-    RemoteConfig::IsAddEnable(isAd);
-    RemoteConfig::IshowMenuAd1st(IshowMenuAd1st);
-    RemoteConfig::IshowMenuAd2nd(IshowMenuAd2nd);
-    RemoteConfig::IshowMenuAd3rd(IshowMenuAd3rd);
-    RemoteConfig::IshowMenuAd4th(IshowMenuAd4th);
-    RemoteConfig::MainMenu2ndMaxAppOpen(MainMenu2ndMaxAppOpen);
-    RemoteConfig::ShowAdmob3rdAd(ShowAdmob3rdAd);
-    RemoteConfig::ShowAdmob4thAd(ShowAdmob4thAd);
-    RemoteConfig::IsEnableAppOpen(IsEnableAppOpen);
-    RemoteConfig::IshowIntroAdmob(IshowIntroAdmob);
-    RemoteConfig::AdmobFirstAd(AdmobFirstAd);
-    RemoteConfig::AdmobSecondAd(AdmobSecondAd);
-    RemoteConfig::IshowPauseAdmob(IshowPauseAdmob);
-    RemoteConfig::IshowCompleteAdmob(IshowCompleteAdmob);
-    RemoteConfig::IshowFailAdmob(IshowFailAdmob);
-    RemoteConfig::IsShowRoyalpass(IsShowRoyalpass);
-    RemoteConfig::IsDisableSelection(IsDisableSelection);
-    RemoteConfig::AdsBrakeTime(AdsBrakeTime);
-    RemoteConfig::ShowAlternativeIntersitial(ShowAlternativeIntersitial);
-    RemoteConfig::IshowRoyapassAd(IshowRoyapassAd);
-    RemoteConfig::IshowRoyapassAdmob(IshowRoyapassAdmob);
-    RemoteConfig::IsShowAddBreakDuringTutorial(IsShowAddBreakDuringTutorial);
+    for (const RemoteKey *k : FallbackKeys())
+        k->WriteFallback(*this);
 }
 
 void RemoteConfigurationSetting::ApplyRemoteValues() {
     const fw::RuntimeConfig &config = fw::Services::RemoteConfig().appConfig();
     // Each read defaults to the field, so a key the answer lacks changes nothing.
-    isAd = config.GetBool("IsAdShow", isAd);
-    RemoteConfig::IsAddEnable(isAd);
-    RemoteConfig::IshowMenuAd1st(config.GetBool("IsShowMenuAd1st", IshowMenuAd1st));
-    RemoteConfig::IshowMenuAd2nd(config.GetBool("IshowMenuAd2nd", IshowMenuAd2nd));
-    RemoteConfig::IshowMenuAd3rd(config.GetBool("IshowMenuAd3rd", IshowMenuAd3rd));
-    RemoteConfig::IshowMenuAd4th(config.GetBool("IshowMenuAd4th", IshowMenuAd4th));
-    RemoteConfig::IshowIntroAdmob(config.GetBool("IshowIntroAdmob", IshowIntroAdmob));
-    RemoteConfig::IshowPauseAdmob(config.GetBool("IshowPauseAdmob", IshowPauseAdmob));
-    RemoteConfig::IshowFailAdmob(config.GetBool("IshowFailAdmob", IshowFailAdmob));
-    RemoteConfig::IshowCompleteAdmob(config.GetBool("IshowCompleteAdmob", IshowCompleteAdmob));
-    RemoteConfig::IshowRoyapassAd(config.GetBool("IshowRoyapassAd", IshowRoyapassAd));
-    RemoteConfig::IshowRoyapassAdmob(config.GetBool("IshowRoyapassAdmob", IshowRoyapassAdmob));
-    RemoteConfig::MainMenu2ndMaxAppOpen(
-        config.GetBool("MainMenu2ndMaxAppOpen", MainMenu2ndMaxAppOpen));
-    RemoteConfig::ShowAdmob3rdAd(config.GetBool("ShowAdmob3rdAd", ShowAdmob3rdAd));
-    RemoteConfig::ShowAdmob4thAd(config.GetBool("ShowAdmob4thAd", ShowAdmob4thAd));
-    RemoteConfig::IsEnableAppOpen(config.GetBool("isShowAppOpen", IsEnableAppOpen));
-    RemoteConfig::AdmobFirstAd(config.GetBool("MainMenu1stAdmobAd", AdmobFirstAd));
-    RemoteConfig::AdmobSecondAd(config.GetBool("MainMenu2ndAdmobAd", AdmobSecondAd));
-    RemoteConfig::IsShowRoyalpass(config.GetBool("ShowSelections", IsShowRoyalpass));
-    RemoteConfig::IsDisableSelection(
-        config.GetBool("HideAllLoadingAfterOneTimeShow", IsDisableSelection));
-    RemoteConfig::AdsBrakeTime(config.GetInt("AdsBrakeTime", AdsBrakeTime));
-    RemoteConfig::IsAdNumber(config.GetInt("isadnumber", isadnumber));
-    ResumeAppOpenTime = config.GetInt("ResumeAppOpenTime", ResumeAppOpenTime);
-    RemoteConfig::ShowAlternativeIntersitial(
-        config.GetBool("ShowAlternativeIntersitial", ShowAlternativeIntersitial));
-    RemoteConfig::IsShowAddBreakDuringTutorial(
-        config.GetBool("IsShowAddBreakDuringTutorial", IsShowAddBreakDuringTutorial));
-    AdBanner = config.GetBool("MaxBanner1", AdBanner);
-    ShowAppOpenOnResume = config.GetBool("ShowAppOpenOnResume", ShowAppOpenOnResume);
-    AdBannerAdaptive = config.GetBool("AdBannerAdaptive", AdBannerAdaptive);
-    AdBanner2 = config.GetBool("MaxBanner2", AdBanner2);
-    AdMrec = config.GetBool("AdMrec", AdMrec);
-    FirstAdmobAppOpen = config.GetBool("AdmobFirsAppOpen", FirstAdmobAppOpen);
-    CloseAppOpen = config.GetBool("IsShowAppOpenOnClose", CloseAppOpen);
-    showappOpenOnAdmobClose =
-        config.GetBool("IsShowAppOpenOnAdmobIntersitialClose", showappOpenOnAdmobClose);
-    showMaxappOpenOnAdmobClose =
-        config.GetBool("showMaxappOpenOnAdmobClose", showMaxappOpenOnAdmobClose);
-    SecondAdmobAppOpen = config.GetBool("AdmobSecondAppOpen", SecondAdmobAppOpen);
-    IsAdmobAppOpen = config.GetBool("IsAdmobAppOpen", IsAdmobAppOpen);
+    for (const RemoteKey &k : RemoteKeys())
+        k.ApplyRemote(*this, config);
+    // The last key's field goes on to the ad component before the networks start.
     adsManager->isAdmobAppOpen = IsAdmobAppOpen;
 }

@@ -205,35 +205,6 @@ void GamePlay::UpdateCash() {
         label->text = cash;
 }
 
-const fw::MethodTable &GamePlay::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<GamePlay>({
-        {"EngineStart", &GamePlay::EngineStart},
-        {"Ok", &GamePlay::Ok},
-        {"UpdateCash", &GamePlay::UpdateCash},
-        {"LevelCompleteMethod", &GamePlay::LevelCompleteMethod},
-        {"Pause", &GamePlay::Pause},
-        {"Resume", &GamePlay::Resume},
-        {"Home", &GamePlay::Home},
-        {"Restart", &GamePlay::Restart},
-        {"Next", &GamePlay::Next},
-        {"ShowAds", &GamePlay::ShowAds},
-        {"SkipLevel", &GamePlay::SkipLevel},
-        {"levelSkipad", &GamePlay::levelSkipad},
-        {"UIButtonController", &GamePlay::UIButtonController},
-        {"Music", &GamePlay::Music},
-        {"MusicOff", &GamePlay::MusicOff},
-        {"Sound", &GamePlay::Sound},
-        {"SoundOff", &GamePlay::SoundOff},
-        {"Steering", &GamePlay::Steering},
-        {"Touch", &GamePlay::Touch},
-        {"Bluecube", &GamePlay::Bluecube},
-        {"BlueCubeFalse", &GamePlay::BlueCubeFalse},
-        {"TrollyAttachScene", &GamePlay::TrollyAttachScene},
-        {"Drive", &GamePlay::Drive},
-    });
-    return table;
-}
-
 namespace {
 const fw::ProcessReset resetStatics([] {
     GamePlay::Instance = nullptr;

@@ -173,8 +173,6 @@ public:
     // ---- walk-in level -------------------------------------------------------------------
     void Drive(); // Drive button: ad, then the placement sequence
 
-    const fw::MethodTable &Methods() const override;
-
 protected:
     // Placement: cover, camera, vehicle pose; about 1.1 s.
     fw::Sequence DriveCall();

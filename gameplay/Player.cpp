@@ -207,7 +207,6 @@ void Player::ShowEffects(bool on) {
 
 const fw::MethodTable &Player::Methods() const {
     static const fw::MethodTable table = fw::MethodTable::Of<Player>({
-        {"HullOn", &Player::HullOn},
         {"delay", &Player::delay},
     });
     return table;

@@ -125,18 +125,6 @@ void LevelSelection::levelTomode() {
     levelpanel->SetActive(false);
 }
 
-const fw::MethodTable &LevelSelection::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<LevelSelection>({
-        {"UnlockAllLevels", &LevelSelection::UnlockAllLevels},
-        {"UpdatePanelVisibility", &LevelSelection::UpdatePanelVisibility},
-        {"UpdateButtonVisibility", &LevelSelection::UpdateButtonVisibility},
-        {"Left", &LevelSelection::Left},
-        {"Right", &LevelSelection::Right},
-        {"levelTomode", &LevelSelection::levelTomode},
-    });
-    return table;
-}
-
 namespace {
 const fw::ProcessReset resetStatics([] {
     LevelSelection::LevelNo = 0;

@@ -47,8 +47,6 @@ public:
     void Right();
     void levelTomode(); // back to the environment panel
 
-    const fw::MethodTable &Methods() const override;
-
     // Loading panel, 2 s + 1 s, then the gameplay scene (build index 2).
     fw::Sequence Loading();
 

@@ -205,37 +205,6 @@ fw::Sequence MainMenu::LevelLoad() {
     loading->SetActive(false);
 }
 
-const fw::MethodTable &MainMenu::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<MainMenu>({
-        {"Play", &MainMenu::Play},
-        {"Setting", &MainMenu::Setting},
-        {"Settingback", &MainMenu::Settingback},
-        {"Exit", &MainMenu::Exit},
-        {"No", &MainMenu::No},
-        {"Yes", &MainMenu::Yes},
-        {"Privacy", &MainMenu::Privacy},
-        {"MoreGame", &MainMenu::MoreGame},
-        {"RetaUs", &MainMenu::RetaUs},
-        {"Music", &MainMenu::Music},
-        {"MusicOff", &MainMenu::MusicOff},
-        {"Sound", &MainMenu::Sound},
-        {"SoundOff", &MainMenu::SoundOff},
-        {"Steering", &MainMenu::Steering},
-        {"Touch", &MainMenu::Touch},
-        {"DailyReward", &MainMenu::DailyReward},
-        {"VideoReword", &MainMenu::VideoReword},
-        {"CareerMode", &MainMenu::CareerMode},
-        {"WeatherSelect", &MainMenu::WeatherSelect},
-        {"EnvSelect", &MainMenu::EnvSelect},
-        {"ModeToBack", &MainMenu::ModeToBack},
-        {"WeatherToBack", &MainMenu::WeatherToBack},
-        {"ENVToBack", &MainMenu::ENVToBack},
-        {"UpdateCash", &MainMenu::UpdateCash},
-        {"OnAdCompleted", &MainMenu::OnAdCompleted},
-    });
-    return table;
-}
-
 namespace {
 const fw::ProcessReset resetStatics([] { MainMenu::instance = nullptr; });
 } // namespace

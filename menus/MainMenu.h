@@ -80,7 +80,5 @@ public:
     fw::Sequence FarmerLoad(); // weather -> farmer, menu ad step 2
     fw::Sequence LevelLoad();  // environment -> level pages, menu ad step 3
 
-    const fw::MethodTable &Methods() const override;
-
     static constexpr int FreeCashReward = 1000;
 };

@@ -68,14 +68,3 @@ void SettingPnlMenu::IncreaseSFXVolume() {
 void SettingPnlMenu::DecreaseSFXVolume() {
     StepVolume(SFXVolumeKey, "SFX", -VolumeStep, "SFX Decreased: ");
 }
-
-const fw::MethodTable &SettingPnlMenu::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<SettingPnlMenu>({
-        {"LoadSettings", &SettingPnlMenu::LoadSettings},
-        {"IncreaseMusicVolume", &SettingPnlMenu::IncreaseMusicVolume},
-        {"DecreaseMusicVolume", &SettingPnlMenu::DecreaseMusicVolume},
-        {"IncreaseSFXVolume", &SettingPnlMenu::IncreaseSFXVolume},
-        {"DecreaseSFXVolume", &SettingPnlMenu::DecreaseSFXVolume},
-    });
-    return table;
-}

@@ -40,8 +40,6 @@ public:
     void IncreaseSFXVolume();
     void DecreaseSFXVolume();
 
-    const fw::MethodTable &Methods() const override;
-
 private:
     void StepVolume(const char *key, const char *parameter, float step, const char *logPrefix);
 };

@@ -28,11 +28,3 @@ fw::Sequence Splash::delayforlaod() {
     co_await fw::WaitForSeconds(IntroDelay);
     fw::SceneManager::LoadScene("IntroScene");
 }
-
-const fw::MethodTable &Splash::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<Splash>({
-        {"Acceptbtn", &Splash::Acceptbtn},
-        {"Privacy", &Splash::Privacy},
-    });
-    return table;
-}

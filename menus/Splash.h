@@ -23,6 +23,4 @@ public:
     void Privacy();
 
     fw::Sequence delayforlaod();
-
-    const fw::MethodTable &Methods() const override;
 };

@@ -104,11 +104,3 @@ fw::Sequence TypewriterWith_SoundsScripts::LoadNext() {
     co_await fw::WaitForSeconds(1.5f);
     fw::SceneManager::LoadScene("MainMenu");
 }
-
-const fw::MethodTable &TypewriterWith_SoundsScripts::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<TypewriterWith_SoundsScripts>({
-        {"OnTwoOne", &TypewriterWith_SoundsScripts::OnTwoOne},
-        {"OnPannelOne", &TypewriterWith_SoundsScripts::OnPannelOne},
-    });
-    return table;
-}

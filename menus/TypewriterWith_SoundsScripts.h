@@ -42,6 +42,4 @@ public:
 
     // Loading bar to 0.85 over 3 s, then "MainMenu".
     fw::Sequence LoadNext();
-
-    const fw::MethodTable &Methods() const override;
 };

@@ -5,6 +5,7 @@
 #include "SceneKit.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
+#include "ads/RemoteKeys.h"
 #include "menus/DontDestroyOnLoad.h"
 #include "menus/MusicScript.h"
 #include "menus/SceneLoad.h"
@@ -24,62 +25,21 @@ using namespace kit;
 // them. A name the component does not have is a content error, not a silent no-op; with no
 // component the names are only checked.
 void ApplyFallbacks(RemoteConfigurationSetting *r, const Content &c) {
-    using B = bool RemoteConfigurationSetting::*;
-    using I = std::int32_t RemoteConfigurationSetting::*;
-    static const std::map<std::string, B> bools{
-        {"isAd", &RemoteConfigurationSetting::isAd},
-        {"AdBanner", &RemoteConfigurationSetting::AdBanner},
-        {"AdBannerAdaptive", &RemoteConfigurationSetting::AdBannerAdaptive},
-        {"AdBanner2", &RemoteConfigurationSetting::AdBanner2},
-        {"AdMrec", &RemoteConfigurationSetting::AdMrec},
-        {"FirstAdmobAppOpen", &RemoteConfigurationSetting::FirstAdmobAppOpen},
-        {"CloseAppOpen", &RemoteConfigurationSetting::CloseAppOpen},
-        {"showappOpenOnAdmobClose", &RemoteConfigurationSetting::showappOpenOnAdmobClose},
-        {"showMaxappOpenOnAdmobClose", &RemoteConfigurationSetting::showMaxappOpenOnAdmobClose},
-        {"SecondAdmobAppOpen", &RemoteConfigurationSetting::SecondAdmobAppOpen},
-        {"IsAdmobAppOpen", &RemoteConfigurationSetting::IsAdmobAppOpen},
-        {"IshowMenuAd1st", &RemoteConfigurationSetting::IshowMenuAd1st},
-        {"IshowMenuAd2nd", &RemoteConfigurationSetting::IshowMenuAd2nd},
-        {"IshowMenuAd3rd", &RemoteConfigurationSetting::IshowMenuAd3rd},
-        {"IshowMenuAd4th", &RemoteConfigurationSetting::IshowMenuAd4th},
-        {"IshowIntroAdmob", &RemoteConfigurationSetting::IshowIntroAdmob},
-        {"IshowPauseAdmob", &RemoteConfigurationSetting::IshowPauseAdmob},
-        {"IshowCompleteAdmob", &RemoteConfigurationSetting::IshowCompleteAdmob},
-        {"IshowFailAdmob", &RemoteConfigurationSetting::IshowFailAdmob},
-        {"IshowRoyapassAd", &RemoteConfigurationSetting::IshowRoyapassAd},
-        {"IshowRoyapassAdmob", &RemoteConfigurationSetting::IshowRoyapassAdmob},
-        {"MainMenu2ndMaxAppOpen", &RemoteConfigurationSetting::MainMenu2ndMaxAppOpen},
-        {"ShowAdmob3rdAd", &RemoteConfigurationSetting::ShowAdmob3rdAd},
-        {"ShowAdmob4thAd", &RemoteConfigurationSetting::ShowAdmob4thAd},
-        {"IsEnableAppOpen", &RemoteConfigurationSetting::IsEnableAppOpen},
-        {"AdmobFirstAd", &RemoteConfigurationSetting::AdmobFirstAd},
-        {"AdmobSecondAd", &RemoteConfigurationSetting::AdmobSecondAd},
-        {"ShowAppOpenOnResume", &RemoteConfigurationSetting::ShowAppOpenOnResume},
-        {"IsShowRoyalpass", &RemoteConfigurationSetting::IsShowRoyalpass},
-        {"IsDisableSelection", &RemoteConfigurationSetting::IsDisableSelection},
-        {"ShowAlternativeIntersitial", &RemoteConfigurationSetting::ShowAlternativeIntersitial},
-        {"IsShowAddBreakDuringTutorial", &RemoteConfigurationSetting::IsShowAddBreakDuringTutorial},
-    };
-    static const std::map<std::string, I> ints{
-        {"AdsBrakeTime", &RemoteConfigurationSetting::AdsBrakeTime},
-        {"isadnumber", &RemoteConfigurationSetting::isadnumber},
-        {"ResumeAppOpenTime", &RemoteConfigurationSetting::ResumeAppOpenTime},
-    };
     for (const auto &[name, value] : c.remoteBoolFallbacks) {
-        auto it = bools.find(name);
-        if (it == bools.end())
+        const RemoteKey *k = FindRemoteKeyByField(name);
+        if (!k || k->IsInt())
             throw ContentError("content.json: remote_fallbacks." + name +
                                " is not a switch of the remote configuration");
         if (r)
-            r->*(it->second) = value;
+            r->*(k->boolField) = value;
     }
     for (const auto &[name, value] : c.remoteIntFallbacks) {
-        auto it = ints.find(name);
-        if (it == ints.end())
+        const RemoteKey *k = FindRemoteKeyByField(name);
+        if (!k || !k->IsInt())
             throw ContentError("content.json: remote_fallbacks." + name +
                                " is not a number of the remote configuration");
         if (r)
-            r->*(it->second) = value;
+            r->*(k->intField) = value;
     }
 }
 

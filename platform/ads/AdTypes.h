@@ -3,16 +3,11 @@
 // positions, how a simulated full-screen ad ends, and AdEvent, the SDKs' event lists.
 #include <array>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/Event.h"
 
 namespace fw {
 
@@ -66,79 +61,7 @@ enum class ShowEnding { Stays, Closes, Completes, Fails };
 std::string_view ShowEndingName(ShowEnding ending);
 std::optional<ShowEnding> ParseShowEnding(std::string_view name);
 
-// An SDK event: handlers run in subscription order, each inside the engine's exception
-// boundary, so one failing handler does not keep the others from their call. Subscribing and
-// raising may happen on different threads. A handler bound to an owner is skipped (and
-// dropped) once the owner is destroyed; the owner is checked where the event is raised, so
-// bind owners only on events raised on the main thread.
-template <class... Args> class AdEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-
-    explicit AdEvent(std::string name = "ad event") : name_(std::move(name)) {}
-    AdEvent(const AdEvent &) = delete;
-    AdEvent &operator=(const AdEvent &) = delete;
-
-    int Subscribe(Handler handler) { return Add(nullptr, std::move(handler)); }
-    int Subscribe(const Object &owner, Handler handler) {
-        return Add(owner.LifetimeToken(), std::move(handler));
-    }
-    AdEvent &operator+=(Handler handler) {
-        Subscribe(std::move(handler));
-        return *this;
-    }
-    void Unsubscribe(int id) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(entries_, [id](const Entry &e) { return e.id == id; });
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        entries_.clear();
-    }
-    std::size_t Count() const {
-        std::lock_guard lock(mutex_);
-        return entries_.size();
-    }
-    const std::string &Name() const { return name_; }
-
-    // Handlers added while this runs wait for the next raise.
-    void Raise(Args... args) {
-        std::vector<Entry> snapshot;
-        {
-            std::lock_guard lock(mutex_);
-            snapshot = entries_;
-        }
-        bool dead = false;
-        for (const Entry &e : snapshot) {
-            if (e.owner && !*e.owner) {
-                dead = true;
-                continue;
-            }
-            Engine::Guard(name_, [&] { e.handler(args...); });
-        }
-        if (dead) {
-            std::lock_guard lock(mutex_);
-            std::erase_if(entries_, [](const Entry &e) { return e.owner && !*e.owner; });
-        }
-    }
-
-private:
-    struct Entry {
-        int id;
-        std::shared_ptr<Object *> owner;
-        Handler handler;
-    };
-    int Add(std::shared_ptr<Object *> owner, Handler handler) {
-        std::lock_guard lock(mutex_);
-        int id = nextId_++;
-        entries_.push_back({id, std::move(owner), std::move(handler)});
-        return id;
-    }
-
-    std::string name_;
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
-    int nextId_ = 1;
-};
+// An SDK event. Subscribing and raising may happen on different threads, so its list is guarded.
+template <class... Args> using AdEvent = SharedEvent<Args...>;
 
 } // namespace fw

@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "GameObject.h"
+#include "Log.h"
 #include "ThreadCheck.h"
 
 namespace fw {
@@ -35,6 +36,12 @@ void Behaviour::StartSequence(Sequence sequence) { Engine::Get().StartSequence(t
 void Behaviour::StopAllSequences() { Engine::Get().StopSequences(this); }
 
 void Behaviour::Invoke(std::string_view method, float seconds) {
+    // A name the class does not list is refused here, where the mistake is, not when it falls due.
+    if (!Methods().Find(method)) {
+        Log::Error("Invoke: " + TypeName(typeid(*this)) + " has no method named '" +
+                   std::string(method) + "'");
+        return;
+    }
     Engine::Get().AddInvoke(this, method, seconds);
 }
 void Behaviour::CancelInvoke(std::string_view method) { Engine::Get().CancelInvokes(this, method, false); }

@@ -10,28 +10,16 @@
 
 namespace fw {
 
-// The attribution service's list of mediation networks; the numbers are the service's own.
+// The attribution service's number for the mediation network the game reports revenue through.
 enum class MediationNetwork {
-    GoogleAdMob = 1,
-    IronSource = 2,
     ApplovinMax = 3,
-    Fyber = 4,
-    Appodeal = 5,
-    Admost = 6,
-    Topon = 7,
-    Tradplus = 8,
-    Yandex = 9,
-    ChartBoost = 10,
-    Unity = 11,
-    Custom = 12,
-    DirectMonetization = 13,
 };
 // "applovin_max"; the number as text for a value outside the list.
 std::string MediationNetworkName(MediationNetwork network);
 
 struct AdRevenueRecord {
     std::string monetizationNetwork;
-    MediationNetwork mediationNetwork = MediationNetwork::Custom;
+    MediationNetwork mediationNetwork = MediationNetwork::ApplovinMax;
     double revenue = 0;
     std::string currency;
     std::vector<std::pair<std::string, std::string>> extra; // in order

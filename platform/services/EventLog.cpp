@@ -1,5 +1,7 @@
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "Analytics.h"
 #include "Attribution.h"
 #include "platform/engine/Engine.h"
@@ -7,8 +9,15 @@
 
 namespace fw {
 
-void JsonLinesFile::Append(const nlohmann::ordered_json &line) {
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+namespace {
+
+std::string Line(const nlohmann::ordered_json &object) {
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+void JsonLinesFile::Append(const std::string &text) {
     std::lock_guard lock(mutex_);
     if (!out_.is_open()) {
         std::error_code ec;
@@ -56,38 +65,12 @@ void JsonLinesAnalytics::LogEvent(std::string_view name,
     line["time"] = UtcTimestamp();
     line["event"] = std::string(name);
     line["params"] = std::move(params);
-    file_.Append(line);
+    file_.Append(Line(line));
 }
 
 std::string MediationNetworkName(MediationNetwork network) {
-    switch (network) {
-    case MediationNetwork::GoogleAdMob:
-        return "google_admob";
-    case MediationNetwork::IronSource:
-        return "ironsource";
-    case MediationNetwork::ApplovinMax:
+    if (network == MediationNetwork::ApplovinMax)
         return "applovin_max";
-    case MediationNetwork::Fyber:
-        return "fyber";
-    case MediationNetwork::Appodeal:
-        return "appodeal";
-    case MediationNetwork::Admost:
-        return "admost";
-    case MediationNetwork::Topon:
-        return "topon";
-    case MediationNetwork::Tradplus:
-        return "tradplus";
-    case MediationNetwork::Yandex:
-        return "yandex";
-    case MediationNetwork::ChartBoost:
-        return "chartboost";
-    case MediationNetwork::Unity:
-        return "unity";
-    case MediationNetwork::Custom:
-        return "custom";
-    case MediationNetwork::DirectMonetization:
-        return "direct_monetization";
-    }
     return std::to_string(static_cast<int>(network));
 }
 
@@ -103,7 +86,7 @@ void JsonLinesAttribution::RecordAdRevenue(const AdRevenueRecord &record) {
     line["revenue"] = record.revenue;
     line["currency"] = record.currency;
     line["extra"] = std::move(extra);
-    file_.Append(line);
+    file_.Append(Line(line));
 }
 
 } // namespace fw

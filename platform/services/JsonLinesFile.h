@@ -1,12 +1,11 @@
 #pragma once
-// An append-only file of JSON lines: one object per call, flushed at once so nothing is lost if
+// An append-only file of JSON lines: one line per call, flushed at once so nothing is lost if
 // the game is killed. Failures to write are logged once and never thrown: reporting must not
 // take the game down. Safe to call from any thread.
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace fw {
 
@@ -14,7 +13,8 @@ class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path file) : file_(std::move(file)) {}
     const std::filesystem::path &File() const { return file_; }
-    void Append(const nlohmann::ordered_json &line);
+    // One JSON object already written as text, without a line break.
+    void Append(const std::string &line);
 
 private:
     std::filesystem::path file_;

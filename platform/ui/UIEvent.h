@@ -1,48 +1,26 @@
 #pragma once
-// A list of handlers that a scene binds to a control (a button's click, a slider's change).
-// Each handler runs inside the engine's exception boundary, so one that fails writes one error
-// line and the others still run.
+// A control's event (a button's click, a slider's change) in the names the scenes bind with;
+// the handlers run as every engine event's do (platform/engine/Event.h).
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
 
 namespace fw {
 
-template <class... Args> class UIEvent {
+template <class... Args> class UIEvent : public Event<Args...> {
 public:
-    using Handler = std::function<void(Args...)>;
+    using Handler = typename Event<Args...>::Handler;
 
     // Returns an id for RemoveListener.
-    int AddListener(Handler handler) {
-        handlers_.push_back({++lastId_, std::move(handler)});
-        return lastId_;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(handlers_, [id](const Entry &e) { return e.id == id; });
-    }
-    void RemoveAllListeners() { handlers_.clear(); }
-    std::size_t listenerCount() const { return handlers_.size(); }
+    int AddListener(Handler handler) { return this->Subscribe(std::move(handler)); }
+    void RemoveListener(int id) { this->Unsubscribe(id); }
+    void RemoveAllListeners() { this->Clear(); }
+    std::size_t listenerCount() const { return this->Count(); }
 
     // `where` names the control in the error line, e.g. "Button.onClick on 'Play'".
-    void Invoke(const std::string &where, Args... args) const {
-        // A handler may add or remove handlers; this call runs the list as it was.
-        const std::vector<Entry> snapshot = handlers_;
-        for (const Entry &e : snapshot)
-            if (e.handler)
-                Engine::Guard(where, [&] { e.handler(args...); });
-    }
-
-private:
-    struct Entry {
-        int id;
-        Handler handler;
-    };
-    std::vector<Entry> handlers_;
-    int lastId_ = 0;
+    void Invoke(const std::string &where, Args... args) { this->RaiseAs(where, args...); }
 };
 
 } // namespace fw

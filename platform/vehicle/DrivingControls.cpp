@@ -88,12 +88,6 @@ void UIControl::Show() {
         o->SetActive(wheel);
 }
 
-const MethodTable &UIControl::Methods() const {
-    static const MethodTable table = MethodTable::Of<UIControl>(
-        {{"SteeringWheel", &UIControl::SteeringWheel}, {"TouchScreen", &UIControl::TouchScreen}});
-    return table;
-}
-
 VehicleInput ReadDrivingControls() {
     VehicleInput in;
     float left = 0.0f, right = 0.0f;

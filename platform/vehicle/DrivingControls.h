@@ -64,7 +64,6 @@ public:
     void SteeringWheel(); // setting 2
     void TouchScreen();   // setting 0
     void Start() override;
-    const MethodTable &Methods() const override;
 
 private:
     void Show();

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestUtil.h"
 #include "ads/AdGate.h"
 #include "ads/RemoteConfig.h"

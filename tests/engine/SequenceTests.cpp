@@ -172,3 +172,17 @@ TEST(Invoke, ByNameInGameTimeAndCancel) {
     ASSERT_EQ(Log::Count(), 1u);
     EXPECT_NE(Log::Lines()[0].text.find("no method named 'Nope'"), std::string::npos);
 }
+
+TEST(Invoke, AnUnknownNameIsRefusedWhenCalled) {
+    Engine engine;
+    Log::Clear();
+    auto* s = MakeStepper();
+    s->Invoke("Nope", 5.0f);
+    ASSERT_EQ(Log::Count(), 1u) << "refused at the call, before any frame";
+    EXPECT_NE(Log::Lines()[0].text.find("Stepper has no method named 'Nope'"), std::string::npos);
+    EXPECT_FALSE(s->IsInvoking("Nope"));
+    s->Invoke("Tick", 0.0f);
+    engine.Simulate(6.0f);
+    EXPECT_EQ(s->fired, 1) << "the call after it is unaffected";
+    EXPECT_EQ(Log::Count(), 1u) << "nothing more when the time passes";
+}

@@ -230,7 +230,7 @@ TEST_F(ExitTest, DriveHidesTheButtonAndStartsThePlacement) {
     EXPECT_EQ(ErrorLines(), 0) << Errors();
 }
 
-TEST_F(ExitTest, ButtonHandlersAreCallableByName) {
+TEST_F(ExitTest, ButtonHandlersAreBoundNotNamed) {
     Load(2);
     for (const char *name : {"Pause",
                              "Resume",
@@ -252,5 +252,8 @@ TEST_F(ExitTest, ButtonHandlersAreCallableByName) {
                              "levelSkipad",
                              "Bluecube",
                              "BlueCubeFalse"})
-        EXPECT_NE(s.gp->Methods().Find(name), nullptr) << name;
+        EXPECT_EQ(s.gp->Methods().Find(name), nullptr) << name;
+    s.gp->Invoke("Pause", 0.0f);
+    engine.Step();
+    EXPECT_FALSE(s.gp->PausePanel->activeSelf()) << "a handler is not delayed by name";
 }

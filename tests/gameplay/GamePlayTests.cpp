@@ -449,16 +449,18 @@ TEST_F(GameplayTest, StartLevelTimerRestartsTheCountdown) {
     EXPECT_TRUE(s.gp->isTimerRunning);
 }
 
-TEST_F(GameplayTest, HandlersAreCallableByName) {
+TEST_F(GameplayTest, HandlersAreBoundNotCalledByName) {
     auto s = BuildGameplayScene(engine);
     engine.Simulate(1.3f);
     s.gp->Invoke("EngineStart", 0.0f);
     engine.Step();
+    EXPECT_FALSE(GamePlay::Engine) << "the game never delays a handler by name";
+    EXPECT_EQ(ErrorLines(), 1) << Errors();
+    s.gp->EngineStart();
     EXPECT_TRUE(GamePlay::Engine);
-    s.gp->Invoke("Ok", 0.0f);
-    engine.Step();
+    s.gp->Ok();
     EXPECT_TRUE(s.gp->isTimerRunning);
-    EXPECT_EQ(ErrorLines(), 0) << Errors();
+    EXPECT_EQ(ErrorLines(), 1) << Errors();
 }
 
 } // namespace

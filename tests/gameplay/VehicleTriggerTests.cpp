@@ -322,11 +322,10 @@ TEST_F(VehicleTriggerTest, EveryTrolleyHitchEntryStartsTheHitchSceneOnTheControl
     EXPECT_FALSE(s.vehicle(1)->activeSelf()); // hidden by the hitch scene
 }
 
-TEST_F(VehicleTriggerTest, HullOnShowsTheHullAndRunsByName) {
-    EXPECT_NE(player().Methods().Find("HullOn"), nullptr);
+TEST_F(VehicleTriggerTest, HullOnShowsTheHullAndOnlyDelayRunsByName) {
+    EXPECT_EQ(player().Methods().Find("HullOn"), nullptr);
     EXPECT_NE(player().Methods().Find("delay"), nullptr);
-    player().Invoke("HullOn", 0.0f);
-    engine.Step();
+    player().HullOn();
     EXPECT_TRUE(rig.hullTool->activeSelf());
     EXPECT_EQ(ErrorsOf("Player"), 0) << Errors();
 }

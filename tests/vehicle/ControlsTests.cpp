@@ -95,14 +95,14 @@ TEST_F(Controls, SteeringWheelModeSteersByDragAndSpringsBack) {
     EXPECT_EQ(car->input().steer, 1.0f);
 }
 
-TEST_F(Controls, ControlChoiceCanBeCalledByName) {
-    const auto *fn = choice->Methods().Find("SteeringWheel");
-    ASSERT_NE(fn, nullptr);
-    (*fn)(*choice);
+TEST_F(Controls, ControlChoiceIsNotCalledByName) {
+    EXPECT_EQ(choice->Methods().Find("SteeringWheel"), nullptr);
+    choice->SteeringWheel();
     EXPECT_EQ(VehicleSettings::mobileController, MobileController::SteeringWheel);
     choice->Invoke("TouchScreen", 0.1f);
     engine.Simulate(0.2f);
-    EXPECT_EQ(VehicleSettings::mobileController, MobileController::TouchScreen);
+    EXPECT_EQ(VehicleSettings::mobileController, MobileController::SteeringWheel)
+        << "refused at the call";
 }
 
 TEST_F(Field, ChaseCameraFollowsThePlayersVehicleFromBehind) {
