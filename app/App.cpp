@@ -15,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShippedServices.h"
+#include "scenes/AutopilotRoute.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
@@ -98,6 +99,7 @@ int RunApp(int argc, char** argv) {
         RegisterBaseScriptCommands();
         fw::RegisterAdScriptCommands();
         fw::RegisterVehicleScriptCommands();
+        scenes::RegisterGameScriptCommands();
         std::string source;
         if (!ReadScript(opts.script, source, error)) {
             std::cerr << "furrow: " << error << "\n";

@@ -108,18 +108,6 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
         c.farmerSkins.push_back(std::move(set));
     }
 
-    const json &levels = r.Array(r.At(root, "", "levels"), "levels");
-    // Level 0 walks in, level 6 harvests: the layout needs at least those.
-    if (levels.size() < 7)
-        r.Fail("levels", "must hold at least 7 levels (0 walk-in ... 6 harvest)");
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string key = Item("levels", i);
-        LevelContent l;
-        l.time = r.Positive(r.At(levels[i], key, "time"), key + ".time");
-        l.instructions = r.String(r.At(levels[i], key, "instructions"), key + ".instructions");
-        c.levels.push_back(std::move(l));
-    }
-
     const json &store = r.At(root, "", "store");
     c.adsToRemoveAll =
         r.Int(r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
@@ -162,13 +150,24 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
     return c;
 }
 
-Content Content::Load(const std::filesystem::path &file) {
+namespace {
+
+std::string ReadAll(const std::filesystem::path &file, const char *what) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw ContentError("content.json: cannot read " + file.string());
+        throw ContentError(std::string(what) + ": cannot read " + file.string());
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return text.str();
+}
+
+} // namespace
+
+Content Content::Load(const std::filesystem::path &file) {
+    Content c = Parse(ReadAll(file, "content.json"), file.string());
+    const std::filesystem::path levels = file.parent_path() / LevelsFile;
+    c.levels = ParseLevels(ReadAll(levels, LevelsFile), levels.string(), c.vehiclePrices.size());
+    return c;
 }
 
 std::filesystem::path Content::DefaultFile() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Levels.h"
 #include "menus/MaterialTextureSet.h"
 
 namespace scenes {
@@ -16,11 +17,6 @@ namespace scenes {
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-struct LevelContent {
-    float time = 0.0f; // seconds
-    std::string instructions;
 };
 
 struct Content {
@@ -35,7 +31,7 @@ struct Content {
     std::vector<int> farmerPrices;
     std::vector<MaterialTextureSet> farmerSkins;
 
-    std::vector<LevelContent> levels; // its length is the level count
+    std::vector<LevelContent> levels; // from levels.json; its length is the level count
 
     int adsToRemoveAll = 0;
     int adsToUnlockEverything = 0;
@@ -49,10 +45,13 @@ struct Content {
     std::map<std::string, int> remoteIntFallbacks;
 
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
+    // Load reads `file` and the levels file (LevelsFile) beside it.
     static Content Load(const std::filesystem::path &file);
+    // The content file alone: `levels` stays empty.
     static Content Parse(const std::string &text, const std::string &fileName);
     // Paths::ContentDir()/content.json.
     static std::filesystem::path DefaultFile();
+    static constexpr const char *LevelsFile = "levels.json";
 };
 
 } // namespace scenes

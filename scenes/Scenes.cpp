@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AutopilotRoute.h"
 #include "SceneKit.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
@@ -166,6 +167,7 @@ void BuildIntro(const Content &c) {
 
 void RegisterAll(fw::Engine &engine, Content content) {
     ApplyFallbacks(nullptr, content); // a bad name fails here, not at the first scene load
+    NoteContentCounts(content.vehiclePrices.size(), content.levels.size());
     auto c = std::make_shared<const Content>(std::move(content));
     engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
     engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
