@@ -220,9 +220,10 @@ fw::GameObject *LayTubewellScene(const LevelContent &l) {
 
 } // namespace
 
-void BuildGamePlay(const Content &c) {
+void BuildGamePlay(const Content &c,
+                   const std::function<GamePlay *(fw::GameObject &)> &addController) {
     fw::GameObject *root = Obj("GamePlay");
-    auto *g = root->AddComponent<GamePlay>();
+    GamePlay *g = addController ? addController(*root) : root->AddComponent<GamePlay>();
     auto *route = root->AddComponent<AutopilotRoute>();
     for (const LevelContent &l : c.levels)
         route->levels.push_back(l.route);

@@ -1,9 +1,14 @@
 #pragma once
+#include <functional>
+
 #include "Content.h"
+
+class GamePlay;
 
 namespace fw {
 class Engine;
-}
+class GameObject;
+} // namespace fw
 
 namespace scenes {
 
@@ -22,6 +27,9 @@ void RegisterAll(fw::Engine &engine, Content content);
 void BuildSplash(const Content &c);
 void BuildIntro(const Content &c);
 void BuildMainMenu(const Content &c);
-void BuildGamePlay(const Content &c);
+// `addController` adds the level controller to the scene's root object (tests add one that
+// opens its run-time state); by default a GamePlay.
+void BuildGamePlay(const Content &c,
+                   const std::function<GamePlay *(fw::GameObject &)> &addController = {});
 
 } // namespace scenes

@@ -1,7 +1,7 @@
 // The vehicle script: its trigger table, work start, exits, crashes and delayed call.
 #include <string>
 
-#include "VehicleTriggerScene.h"
+#include "ShippedGameplay.h"
 
 namespace {
 
@@ -368,8 +368,7 @@ TEST_F(VehicleTriggerTest, AMissingReferenceEndsOnlyTheEntryInProgress) {
 
 TEST_F(VehicleTriggerTest, PhysicsReportsReachTheVehicleScript) {
     // A real overlap: the vehicle's own box inside a crop-unit volume.
-    fw::Collider &box = *s.vehicle(1)->AddComponent<fw::BoxCollider>();
-    (void)box;
+    ASSERT_NE(s.vehicle(1)->GetComponent<fw::BoxCollider>(), nullptr);
     fw::Collider &crop = VolumeWithChildren("greenwheat", 1);
     crop.gameObject().transform().SetPosition(s.vehicle(1)->transform().position());
     engine.Simulate(0.1f);
