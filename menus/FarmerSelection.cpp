@@ -105,15 +105,21 @@ void FarmerSelection::Back() {
 void FarmerSelection::WatchVideoToUnlock() {
     if (!Ads_Manager::Instance)
         return;
-    // The reward may arrive after this panel is gone; the handle then ends the callback with a
-    // missing-reference error instead of touching a dead object.
-    Ads_Manager::Instance->ShowRewardedVideo(
-        [self = fw::Ref<FarmerSelection>(this)] { self->Reward(); });
+    // The reward may arrive after this panel is gone: the farmer is saved all the same, and the
+    // refresh then ends with a missing-reference error instead of touching a dead object.
+    Ads_Manager::Instance->ShowRewardedVideo([self = fw::Ref<FarmerSelection>(this)] {
+        SaveRewardedFarmer();
+        self->SetFarmer();
+    });
+}
+
+void FarmerSelection::SaveRewardedFarmer() {
+    // The farmer shown when the reward arrives, not when the video was asked for.
+    fw::PlayerPrefs::SetInt(FarmerKey(_index), 1);
 }
 
 void FarmerSelection::Reward() {
-    // The farmer shown when the reward arrives, not when the video was asked for.
-    fw::PlayerPrefs::SetInt(FarmerKey(_index), 1);
+    SaveRewardedFarmer();
     SetFarmer();
 }
 

@@ -54,8 +54,10 @@ public:
     void SelectFarmer(); // saves the choice, environment panel with the loading panel; no ad
     void Back();
     void WatchVideoToUnlock(); // rewarded video paying Reward
-    // Reward callback: marks the farmer shown when the reward arrives.
+    // Reward callback: marks the farmer shown when the reward arrives, then refreshes.
     void Reward();
+    // The reward's save on its own, which needs no panel: "Farmer" + _index = 1.
+    static void SaveRewardedFarmer();
 
     const fw::MethodTable &Methods() const override;
 

@@ -119,14 +119,21 @@ void Garage::Back() {
 void Garage::WatchVideoToUnlock() {
     if (!Ads_Manager::Instance)
         return;
-    // The reward may arrive after this garage is gone; the handle then ends the callback
-    // with a missing-reference error instead of touching a dead object.
-    Ads_Manager::Instance->ShowRewardedVideo([self = fw::Ref<Garage>(this)] { self->Reeard(); });
+    // The reward may arrive after this garage is gone: the vehicle is saved all the same, and
+    // the refresh then ends with a missing-reference error instead of touching a dead object.
+    Ads_Manager::Instance->ShowRewardedVideo([self = fw::Ref<Garage>(this)] {
+        SaveRewardedVehicle();
+        self->SetVehicle();
+    });
+}
+
+void Garage::SaveRewardedVehicle() {
+    // The vehicle shown when the reward arrives, not when the video was asked for.
+    fw::PlayerPrefs::SetInt(VehicleKey(_index), 1);
 }
 
 void Garage::Reeard() {
-    // The vehicle shown when the reward arrives, not when the video was asked for.
-    fw::PlayerPrefs::SetInt(VehicleKey(_index), 1);
+    SaveRewardedVehicle();
     SetVehicle();
 }
 

@@ -53,8 +53,10 @@ public:
     void SelectVehicle(); // mode panel, loading panel, menu ad step 1
     void Back();
     void WatchVideoToUnlock(); // rewarded video paying Reeard
-    // Reward callback: marks the vehicle shown when the reward arrives.
+    // Reward callback: marks the vehicle shown when the reward arrives, then refreshes.
     void Reeard();
+    // The reward's save on its own, which needs no garage: "Vehicle" + _index = 1.
+    static void SaveRewardedVehicle();
 
     const fw::MethodTable &Methods() const override;
 

@@ -46,6 +46,14 @@ struct Reader {
             Fail(key, "must be a number above 0");
         return v.get<float>();
     }
+    float Number(const json &v, const std::string &key, double lo, double hi) const {
+        if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi)) {
+            std::ostringstream range;
+            range << lo << ".." << hi;
+            Fail(key, "must be a number in " + range.str());
+        }
+        return v.get<float>();
+    }
     const json &Array(const json &v, const std::string &key, bool nonEmpty = true) const {
         if (!v.is_array())
             Fail(key, "must be a list");
@@ -57,6 +65,55 @@ struct Reader {
 
 std::string Item(const std::string &key, std::size_t i) {
     return key + "[" + std::to_string(i) + "]";
+}
+
+// Each key of a vehicle's entry, with the range a drivable vehicle needs.
+VehicleTuning ParseVehicle(const Reader &r, const json &v, const std::string &key) {
+    auto num = [&](const json &parent, const std::string &path, const char *name, double lo,
+                   double hi) {
+        return r.Number(r.At(parent, path, name), path + "." + name, lo, hi);
+    };
+    VehicleTuning t;
+    t.mass = num(v, key, "mass", 10, 100000);
+    const std::string bodyKey = key + ".body";
+    const json &body = r.At(v, key, "body");
+    if (!body.is_array() || body.size() != 3)
+        r.Fail(bodyKey, "must be a list of 3 numbers (width, height, length)");
+    for (std::size_t i = 0; i < 3; ++i)
+        t.body[static_cast<int>(i)] = r.Number(body[i], Item(bodyKey, i), 0.1, 50);
+    t.bodyLift = num(v, key, "body_lift", -10, 10);
+
+    const std::string ek = key + ".engine";
+    const json &engine = r.At(v, key, "engine");
+    t.engineTorque = num(engine, ek, "torque", 0, 1e6);
+    t.gearRatio = num(engine, ek, "gear_ratio", 0.1, 100);
+    t.maxSpeed = num(engine, ek, "max_speed", 1, 500);
+    t.maxReverseSpeed = num(engine, ek, "max_reverse_speed", 0, 500);
+    t.brakeForce = num(engine, ek, "brake_force", 0, 1e7);
+    static const std::map<std::string, fw::DriveType> drives{{"front", fw::DriveType::FrontWheel},
+                                                             {"rear", fw::DriveType::RearWheel},
+                                                             {"all", fw::DriveType::AllWheel},
+                                                             {"biased", fw::DriveType::Biased}};
+    const json &drive = r.At(engine, ek, "drive");
+    auto found = drive.is_string() ? drives.find(drive.get<std::string>()) : drives.end();
+    if (found == drives.end())
+        r.Fail(ek + ".drive", "must be \"front\", \"rear\", \"all\" or \"biased\"");
+    t.drive = found->second;
+    t.maxSteerAngle = num(v, key, "max_steer_angle", 0, 80);
+
+    const std::string wk = key + ".wheels";
+    const json &wheels = r.At(v, key, "wheels");
+    t.wheelRadius = num(wheels, wk, "radius", 0.05, 5);
+    t.wheelbase = num(wheels, wk, "wheelbase", 0.1, 50);
+    t.trackWidth = num(wheels, wk, "track", 0.1, 50);
+    t.wheelHeight = num(wheels, wk, "mount_height", -10, 10);
+    t.suspensionRestLength = num(wheels, wk, "rest_length", 0.01, 5);
+    t.suspensionStiffness = num(wheels, wk, "stiffness", 0.1, 1000);
+    t.suspensionCompression = num(wheels, wk, "compression_damping", 0, 1000);
+    t.suspensionDamping = num(wheels, wk, "relaxation_damping", 0, 1000);
+    t.frictionSlip = num(wheels, wk, "friction_slip", 0.01, 100);
+    t.rollInfluence = num(wheels, wk, "roll_influence", 0, 1);
+    return t;
 }
 
 } // namespace
@@ -89,6 +146,14 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
     const json &vp = r.Array(r.At(garage, "garage", "vehicle_prices"), "garage.vehicle_prices");
     for (std::size_t i = 0; i < vp.size(); ++i)
         c.vehiclePrices.push_back(r.Int(vp[i], Item("garage.vehicle_prices", i), 0));
+
+    const json &vehicles = r.At(root, "", "vehicles");
+    const json &garageVehicles = r.Array(r.At(vehicles, "vehicles", "garage"), "vehicles.garage");
+    if (garageVehicles.size() != c.vehiclePrices.size())
+        r.Fail("vehicles.garage", "must hold one vehicle per entry of garage.vehicle_prices");
+    for (std::size_t i = 0; i < garageVehicles.size(); ++i)
+        c.garageVehicles.push_back(ParseVehicle(r, garageVehicles[i], Item("vehicles.garage", i)));
+    c.harvester = ParseVehicle(r, r.At(vehicles, "vehicles", "harvester"), "vehicles.harvester");
 
     const json &farmers = r.At(root, "", "farmers");
     const json &fp = r.Array(r.At(farmers, "farmers", "prices"), "farmers.prices");

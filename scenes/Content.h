@@ -1,15 +1,19 @@
 #pragma once
 // The designer's tunable values, read from data/content.json: level times and texts, prices,
-// the mission text, addresses, ad unit ids and the remote-configuration fallbacks. Scene
-// builders only copy these into component fields, so a content change needs no code change.
+// vehicle handling, the mission text, addresses, ad unit ids and the remote-configuration
+// fallbacks. Scene builders only copy these into component fields, so a content change needs no
+// code change.
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "Levels.h"
 #include "menus/MaterialTextureSet.h"
+#include "platform/vehicle/CarController.h"
 
 namespace scenes {
 
@@ -17,6 +21,32 @@ namespace scenes {
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One vehicle's build and handling: its chassis, engine, steering and wheels. The chassis box
+// sits `bodyLift` above the body's origin, which is the centre of mass, so the mass rides low
+// between the wheels.
+struct VehicleTuning {
+    float mass = 1.0f;            // kilograms
+    glm::vec3 body{1.0f};         // chassis collider, full edge lengths in metres
+    float bodyLift = 0.0f;        // chassis collider centre above the centre of mass
+    float maxSpeed = 1.0f;        // km/h
+    float maxReverseSpeed = 1.0f; // km/h
+    float engineTorque = 0.0f;    // newton metres
+    float gearRatio = 1.0f;
+    fw::DriveType drive = fw::DriveType::RearWheel;
+    float brakeForce = 0.0f;    // newtons, all wheels together
+    float maxSteerAngle = 0.0f; // degrees
+    float wheelRadius = 0.4f;
+    float wheelbase = 2.6f;
+    float trackWidth = 1.6f;
+    float wheelHeight = 0.0f; // suspension mounts above the centre of mass
+    float suspensionRestLength = 0.3f;
+    float suspensionStiffness = 25.0f;
+    float suspensionCompression = 4.4f;
+    float suspensionDamping = 2.3f;
+    float frictionSlip = 1.0f;
+    float rollInfluence = 0.1f;
 };
 
 struct Content {
@@ -28,6 +58,8 @@ struct Content {
     std::vector<std::string> missions;
 
     std::vector<int> vehiclePrices; // garage order; its length is the vehicle count
+    std::vector<VehicleTuning> garageVehicles; // one per entry of vehiclePrices
+    VehicleTuning harvester;
     std::vector<int> farmerPrices;
     std::vector<MaterialTextureSet> farmerSkins;
 

@@ -71,18 +71,6 @@ fw::AudioSource *Sound(const std::string &name, fw::GameObject *parent) {
     return s;
 }
 
-// A vehicle asleep where it is parked: inactive, car controller off, kinematic, until the
-// level wakes it.
-fw::GameObject *Vehicle(const std::string &name, glm::vec3 at, glm::vec3 size) {
-    fw::GameObject *o = Hidden(name);
-    o->transform().SetPosition(at);
-    auto *rb = o->AddComponent<fw::Rigidbody>();
-    rb->isKinematic = true;
-    o->AddComponent<fw::BoxCollider>()->SetSize(size);
-    o->AddComponent<fw::CarController>()->SetEnabled(false);
-    return o;
-}
-
 void LayPlayerScript(fw::GameObject *v, GamePlay &g, fw::ChaseCamera *chase, int index,
                      fw::GameObject *hull) {
     const std::string n = std::to_string(index);
@@ -180,11 +168,12 @@ fw::GameObject *CutScene(const std::string &name, const std::optional<Pose> &at)
 }
 
 // The trolley: a real trailer whose hook meets the hitch point of a vehicle placed behind it.
-// It weighs a third of the lightest tractor, so every garage vehicle can pull it.
+// It slides on its skids, so it weighs a tenth of the lightest tractor: every garage vehicle
+// pulls it, also with the low torque the level's volumes tune in.
 fw::GameObject *LayTrolley(const Pose &at, fw::GameObject *group, float tractorMass) {
     fw::GameObject *t = Marker("Trolley", at, group);
     auto *rb = t->AddComponent<fw::Rigidbody>();
-    rb->mass = tractorMass / 3.0f;
+    rb->mass = tractorMass / 10.0f;
     rb->drag = 0.2f;
     rb->angularDrag = 2.0f;
     t->AddComponent<fw::BoxCollider>()->SetSize({2.2f, 1.0f, 4.0f});
@@ -258,7 +247,7 @@ void BuildGamePlay(const Content &c,
         const std::string n = std::to_string(v);
         const Pose &parkedAt = walkIn.parked.at(v);
         const glm::vec3 parked = parkedAt.at;
-        fw::GameObject *car = Vehicle("Tractor" + n, parked, {2.4f, 1.2f, 4.0f});
+        fw::GameObject *car = BuildVehicle("Tractor" + n, parked, c.garageVehicles.at(v));
         car->transform().SetRotation(fw::Quat::Euler(0.0f, parkedAt.yaw, 0.0f));
         Obj("Body", car);
         Obj("Wheels", car);
@@ -291,7 +280,7 @@ void BuildGamePlay(const Content &c,
 
     // The harvester, parked at the harvest level's start.
     fw::GameObject *harvester =
-        Vehicle("Harvester", c.levels.at(kHarvestLevel).start.at, {4.5f, 2.0f, 6.0f});
+        BuildVehicle("Harvester", c.levels.at(kHarvestLevel).start.at, c.harvester);
     // Woken only for the harvest level, which drives it at once: no kinematic sleep here.
     harvester->GetComponent<fw::Rigidbody>()->isKinematic = false;
     auto *h = harvester->AddComponent<Harvestor>();

@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "Content.h"
 
@@ -8,6 +11,7 @@ class GamePlay;
 namespace fw {
 class Engine;
 class GameObject;
+class CarController;
 } // namespace fw
 
 namespace scenes {
@@ -31,5 +35,11 @@ void BuildMainMenu(const Content &c);
 // opens its run-time state); by default a GamePlay.
 void BuildGamePlay(const Content &c,
                    const std::function<GamePlay *(fw::GameObject &)> &addController = {});
+
+// A vehicle asleep where it is parked: inactive, its car controller off, kinematic, until the
+// level wakes it. Its object stands at the centre of mass, `at`.
+fw::GameObject *BuildVehicle(const std::string &name, glm::vec3 at, const VehicleTuning &t);
+// Copies the engine, steering and wheel values onto a car controller.
+void ApplyVehicleTuning(fw::CarController &car, const VehicleTuning &t);
 
 } // namespace scenes

@@ -54,8 +54,65 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         return hitTriggers || o->hasContactResponse();
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult &r, bool normalInWorld) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (ExactBoxHit(r, child, normalInWorld) && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction; // an earlier hit was nearer after all
+        childIndex = child;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    // Bullet casts rays at convex shapes iteratively, which on a box far larger than the ray
+    // (a 2 km ground slab) misses the face by up to decimetres: enough to bounce a car on its
+    // wheel rays. Boxes get the exact slab test instead. False leaves Bullet's answer.
+    bool ExactBoxHit(btCollisionWorld::LocalRayResult &r, int child, bool &normalInWorld) const {
+        const btCollisionShape *shape = r.m_collisionObject->getCollisionShape();
+        btTransform pose = r.m_collisionObject->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto *compound = static_cast<const btCompoundShape *>(shape);
+            if (child < 0 || child >= compound->getNumChildShapes())
+                return false;
+            pose = pose * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+            return false;
+        const btVector3 half = static_cast<const btBoxShape *>(shape)->getHalfExtentsWithMargin();
+        const btTransform toLocal = pose.inverse();
+        const btVector3 from = toLocal * m_rayFromWorld;
+        const btVector3 d = toLocal * m_rayToWorld - from;
+        btScalar enter = 0, leave = 1;
+        int face = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < SIMD_EPSILON) {
+                if (from[i] < -half[i] || from[i] > half[i])
+                    return false;
+                continue;
+            }
+            btScalar t0 = (-half[i] - from[i]) / d[i];
+            btScalar t1 = (half[i] - from[i]) / d[i];
+            btScalar s = -1; // the face entered at t0 looks along -axis
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                face = i;
+                side = s;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave)
+                return false;
+        }
+        if (face < 0)
+            return false; // the ray starts inside
+        btVector3 n(0, 0, 0);
+        n[face] = side;
+        r.m_hitFraction = enter;
+        r.m_hitNormalLocal = pose.getBasis() * n;
+        normalInWorld = true;
+        return true;
     }
 };
 

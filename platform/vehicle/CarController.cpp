@@ -54,6 +54,13 @@ float Clamp(float v, float lo, float hi) {
 
 constexpr int kWheels = 4;
 
+// Share of the engine's pull left at `kmh` under the limit `limit`: all of it up to a band
+// below the limit, none at or above it.
+float LimitShare(float kmh, float limit) {
+    const float band = std::max(1.0f, 0.05f * limit);
+    return Clamp((limit - kmh) / band, 0.0f, 1.0f);
+}
+
 int CheckWheel(int wheel) {
     if (wheel < 0 || wheel >= kWheels)
         throw std::out_of_range("wheel " + std::to_string(wheel) + " of a four-wheeled car");
@@ -198,10 +205,16 @@ void CarController::BeforePhysicsStep(float step) {
     in.handbrake = Clamp(in.handbrake, 0.0f, 1.0f);
     lastInput_ = in;
 
-    const float kmh = speed();
+    // The limits hold the speed over the ground, a slide included, and the engine eases off
+    // over the last few km/h so that the car settles at its limit instead of passing it.
+    const glm::vec3 velocity = rb->velocity();
+    const float ground = glm::length(glm::vec2(velocity.x, velocity.z)) * 3.6f;
+    const float kmh = speed() < 0.0f ? -ground : ground;
     float torque = in.throttle * std::max(maxEngineTorque, 0.0f);
-    if ((torque > 0.0f && kmh >= maxSpeed) || (torque < 0.0f && -kmh >= maxReverseSpeed))
-        torque = 0.0f;
+    if (torque > 0.0f)
+        torque *= LimitShare(kmh, maxSpeed);
+    else if (torque < 0.0f)
+        torque *= LimitShare(-kmh, maxReverseSpeed);
     const float radius = std::max(wheelRadius, 0.01f);
     const float force = torque * gearRatio / radius;
     float front = 0.0f, rear = 0.0f; // shares of the force

@@ -59,9 +59,64 @@ std::string DriveFor(ScriptContext &ctx, const VehicleInput &in, float seconds, 
     return {};
 }
 
+// Speed over the ground in km/h.
+float GroundSpeed(const CarController &car) {
+    const glm::vec3 v = car.rigid().velocity();
+    return glm::length(glm::vec2(v.x, v.z)) * 3.6f;
+}
+
+// On its wheels: the chassis' up vector well above the horizon and every wheel on the ground.
+std::string ExpectUpright(ScriptContext &, const std::vector<std::string> &) {
+    Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
+    if (!car)
+        return ScriptMismatch("the player vehicle upright", "no player vehicle");
+    const float up = car->transform().up().y;
+    std::string off;
+    for (int w = 0; w < 4; ++w)
+        if (!car->WheelGrounded(w))
+            off += (off.empty() ? "" : ", ") + std::to_string(w);
+    if (up > 0.7f && off.empty())
+        return {};
+    std::ostringstream found;
+    found.precision(3);
+    found << "'" << car->name() << "' at " << Where(*car) << " with up.y " << up
+          << (off.empty() ? ", all wheels down" : ", wheels off the ground: " + off);
+    return ScriptMismatch("the player vehicle upright on four wheels", found.str());
+}
+
+std::string ExpectSpeed(ScriptContext &, const std::vector<std::string> &a) {
+    Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
+    const std::string wanted = "a speed of " + a.at(0) + ".." + a.at(1) + " km/h";
+    if (!car)
+        return ScriptMismatch(wanted, "no player vehicle");
+    const float kmh = GroundSpeed(*car);
+    if (kmh >= Number(a.at(0)) && kmh <= Number(a.at(1)))
+        return {};
+    std::ostringstream found;
+    found.precision(3);
+    found << kmh << " km/h ('" << car->name() << "' at " << Where(*car) << ")";
+    return ScriptMismatch(wanted, found.str());
+}
+
 } // namespace
 
 void RegisterVehicleScriptCommands() {
+    ScriptCommands::Register({"expect-upright", "expect-upright",
+                              [](const std::vector<std::string> &a) -> std::string {
+                                  return a.empty() ? "" : "expect-upright takes no arguments";
+                              },
+                              ExpectUpright});
+    ScriptCommands::Register(
+        {"expect-speed", "expect-speed MIN MAX",
+         [](const std::vector<std::string> &a) -> std::string {
+             if (a.size() != 2)
+                 return "expect-speed takes MIN MAX in km/h";
+             for (auto e : {CheckNumber("min", a[0], 0, 1000), CheckNumber("max", a[1], 0, 1000)})
+                 if (!e.empty())
+                     return e;
+             return Number(a[0]) <= Number(a[1]) ? "" : "min must not exceed max";
+         },
+         ExpectSpeed});
     ScriptCommands::Register(
         {"drive", "drive THROTTLE STEER SECONDS",
          [](const std::vector<std::string> &a) -> std::string {

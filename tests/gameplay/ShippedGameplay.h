@@ -5,7 +5,9 @@
 // look at. Two things differ from the shipped game, both so that poses stay readable: the
 // vehicles and the harvester float without gravity, and their markers stand high enough that
 // the wheels never reach the ground.
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,37 +80,43 @@ inline fw::GameObject *WithChild0(const std::string &name) {
 
 // ---- the content fixture ----------------------------------------------------------------------
 
-// Ten levels whose markers tell apart by level: start (10 l, 1, 5 + l) turned 30 l degrees, the
-// cube's first place (3 l, 0.5, -7) turned 15 l, its second (-3 l, 0.5, 9) turned 10 l, time
-// limit 60 + 10 l s, instructions "Drive to field l". The level's end lists hold two objects
-// each (Level6Triggers hidden, with child 0 low), every vehicle two wheattrigger objects; the
-// pose markers of the attach, hitch and tube-well sequences stand apart. No trigger volume is
-// laid, so nothing fires unless a test asks for it.
+// The shipped content file with ten levels of the fixture's own, whose markers tell apart by level:
+// start (10 l, 3, 5 + l) turned 30 l degrees, the cube's first place (3 l, 0.5, -7) turned 15 l,
+// its second (-3 l, 0.5, 9) turned 10 l, time limit 60 + 10 l s, instructions "Drive to field l".
+// The level's end lists hold two objects each (Level6Triggers hidden, with child 0 low), every
+// vehicle two wheattrigger objects; the pose markers of the attach, hitch and tube-well sequences
+// stand apart. No trigger volume is laid, so nothing fires unless a test asks for it.
 inline scenes::Content FixtureContent() {
     using scenes::Pose;
-    scenes::Content c;
-    c.vehiclePrices = {0, 3000};
-    c.farmerPrices = {0};
+    // The shipped vehicles, prices and farmer; the levels are the fixture's own.
+    static const scenes::Content shipped = [] {
+        std::ifstream in(scenes::Content::DefaultFile());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return scenes::Content::Parse(text.str(), "content.json");
+    }();
+    scenes::Content c = shipped;
+    c.levels.clear();
     c.levels.resize(10);
     for (int l = 0; l < 10; ++l) {
         scenes::LevelContent &lc = c.levels[static_cast<std::size_t>(l)];
         const float f = static_cast<float>(l);
         lc.time = 60.0f + 10.0f * f;
         lc.instructions = "Drive to field " + std::to_string(l);
-        lc.start = {{10.0f * f, 1.0f, 5.0f + f}, 30.0f * f};
+        lc.start = {{10.0f * f, 3.0f, 5.0f + f}, 30.0f * f};
         lc.cube1 = {{3.0f * f, 0.5f, -7.0f}, 15.0f * f};
         lc.cube2 = {{-3.0f * f, 0.5f, 9.0f}, 10.0f * f};
         lc.route = {scenes::RouteLeg{10.0f, {{0.0f, 0.0f}}, false}};
     }
     scenes::LevelContent &walkIn = c.levels[0];
     walkIn.farmer = Pose{{0.0f, 1.0f, -60.0f}, 0.0f};
-    walkIn.parked = {Pose{{-20.0f, 1.0f, -30.0f}, 0.0f}, Pose{{20.0f, 1.0f, -30.0f}, 0.0f}};
-    c.levels[2].attachPose = Pose{{31.0f, 1.0f, 3.0f}, 90.0f};
-    c.levels[3].attachPose = Pose{{41.0f, 1.0f, 4.0f}, 120.0f};
-    c.levels[5].attachPose = Pose{{61.0f, 1.0f, 6.0f}, 200.0f};
-    c.levels[4].attachPose = Pose{{-5.0f, 1.0f, 12.0f}, 45.0f};
+    walkIn.parked = {Pose{{-20.0f, 3.0f, -30.0f}, 0.0f}, Pose{{20.0f, 3.0f, -30.0f}, 0.0f}};
+    c.levels[2].attachPose = Pose{{33.0f, 3.0f, 3.0f}, 90.0f};
+    c.levels[3].attachPose = Pose{{43.0f, 3.0f, 4.0f}, 120.0f};
+    c.levels[5].attachPose = Pose{{63.0f, 3.0f, 6.0f}, 200.0f};
+    c.levels[4].attachPose = Pose{{-5.0f, 3.0f, 12.0f}, 45.0f};
     c.levels[4].trolley = Pose{{-40.0f, 0.6f, 40.0f}, 0.0f};
-    c.levels[4].tubewellPose = Pose{{7.0f, 1.0f, 70.0f}, 270.0f};
+    c.levels[4].tubewellPose = Pose{{7.0f, 3.0f, 70.0f}, 270.0f};
     c.levels[4].sprinkler = scenes::SprinklerSpec{{-60.0f, 0.5f, 60.0f}, 3.0f, 0.0f};
     c.levels[7].harvesterScene = Pose{{-60.0f, 0.0f, -60.0f}, 0.0f};
     for (int l : {2, 3, 5})

@@ -274,6 +274,20 @@ TEST_F(FarmerAdsTest, AVideoUnlocksTheFarmerShownWhenTheRewardArrives) {
     EXPECT_EQ(f.price->text, "FREE");
 }
 
+// The save comes first and needs no panel; only the refresh after it is lost.
+TEST_F(FarmerAdsTest, ARewardAfterThePanelIsGoneStillSavesTheFarmer) {
+    ads->InitializeRewardedAds();
+    MediationAnswers();
+    f.panel->Right();
+    f.panel->WatchVideoToUnlock();
+    fw::Destroy(&f.panel->gameObject());
+    engine.Step();
+    EXPECT_EQ(fw::AdScreen::Reward(), "");
+    Settle();
+    EXPECT_EQ(PlayerPrefs::GetInt("Farmer1"), 1);
+    EXPECT_TRUE(LogHas("missing reference to FarmerSelection"));
+}
+
 TEST_F(FarmerAdsTest, NoVideoReadyUnlocksNothing) {
     f.panel->Right();
     f.panel->WatchVideoToUnlock();

@@ -333,7 +333,8 @@ TEST_F(GarageAdsTest, NoVideoReadyUnlocksNothing) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Vehicle1"));
 }
 
-TEST_F(GarageAdsTest, ARewardAfterTheGarageIsGoneTouchesNothing) {
+// The save comes first and needs no garage; only the refresh after it is lost.
+TEST_F(GarageAdsTest, ARewardAfterTheGarageIsGoneStillSavesTheVehicle) {
     ads->InitializeRewardedAds();
     MediationAnswers();
     g.garage->Right();
@@ -342,6 +343,6 @@ TEST_F(GarageAdsTest, ARewardAfterTheGarageIsGoneTouchesNothing) {
     engine.Step();
     EXPECT_EQ(fw::AdScreen::Reward(), "");
     Settle();
-    EXPECT_FALSE(PlayerPrefs::HasKey("Vehicle1"));
-    EXPECT_TRUE(LogHas("missing reference to Garage"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Vehicle1"), 1);
+    EXPECT_TRUE(LogHas("missing reference to Garage")) << "the refresh ended at the dead garage";
 }

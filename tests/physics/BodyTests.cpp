@@ -181,3 +181,63 @@ TEST(Bodies, CollidersJoinTheirRigidbodyWhateverTheOrder) {
     engine.Step();
     EXPECT_EQ(PhysicsWorld::Get().staticColliderCount(), 3u) << "its colliders stay, as statics";
 }
+
+// Wheel rays are short and the ground slab is kilometres wide: the hit must still be exact, or
+// a car on its springs bounces on a surface that seems to move by decimetres.
+TEST(Bodies, RaysHitBoxesExactlyWhateverTheirSize) {
+    struct Case {
+        const char *what;
+        glm::vec3 size;
+        glm::quat rotation;
+        glm::vec3 from, direction;
+        float expectedY;
+        glm::vec3 normal;
+    };
+    const glm::quat flat(1, 0, 0, 0);
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    const Case cases[] = {
+        {"2 km slab, from above",
+         {2000, 1, 2000},
+         flat,
+         {3.7f, 0.9f, -21.3f},
+         {0, -1, 0},
+         0.0f,
+         {0, 1, 0}},
+        {"2 km slab, turned",
+         {2000, 1, 2000},
+         turned,
+         {40.2f, 0.85f, 17.9f},
+         {0, -1, 0},
+         0.0f,
+         {0, 1, 0}},
+        {"2 km slab, slanting ray",
+         {2000, 1, 2000},
+         flat,
+         {0, 0.6f, 0},
+         {0.3f, -1, 0.2f},
+         0.0f,
+         {0, 1, 0}},
+        {"small box", {4, 1, 4}, flat, {0.3f, 2, 0.2f}, {0, -1, 0}, 0.0f, {0, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        Engine engine;
+        engine.Build([&] {
+            GameObject *g = GameObject::Create("ground");
+            g->transform().SetPosition({0, -0.5f, 0});
+            g->transform().SetRotation(c.rotation);
+            g->AddComponent<BoxCollider>()->SetSize(c.size);
+        });
+        engine.Step();
+        for (float dx : {0.0f, 0.37f, 1.13f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(
+                PhysicsWorld::Get().Raycast(c.from + glm::vec3(dx, 0, 0), c.direction, 5.0f, &hit))
+                << c.what;
+            EXPECT_NEAR(hit.point.y, c.expectedY, 1e-4f) << c.what << ", dx " << dx;
+            EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-4f) << c.what;
+            EXPECT_NEAR(hit.distance, glm::length(hit.point - (c.from + glm::vec3(dx, 0, 0))),
+                        1e-4f)
+                << c.what;
+        }
+    }
+}

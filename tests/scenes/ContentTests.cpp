@@ -31,6 +31,8 @@ TEST(Content, ShippedFileHoldsTheLayoutsNeeds) {
     EXPECT_EQ(c.levels.size(), 8u);
     EXPECT_EQ(c.vehiclePrices.size(), 2u);
     EXPECT_EQ(c.vehiclePrices.at(0), 0); // the first vehicle is free
+    EXPECT_EQ(c.garageVehicles.size(), c.vehiclePrices.size());
+    EXPECT_GT(c.harvester.mass, c.garageVehicles.at(0).mass);
     ASSERT_FALSE(c.farmerSkins.empty());
     EXPECT_EQ(c.farmerSkins.at(0).textures.size(), c.farmerPrices.size());
     EXPECT_FALSE(c.missions.empty());
@@ -58,6 +60,22 @@ TEST(Content, ABrokenFileNamesTheKey) {
         {"no ad unit", "/ads/units/rewarded", nullptr, "ads.units.rewarded is missing"},
         {"missions empty", "/intro/missions", nlohmann::json::array(),
          "intro.missions must not be empty"},
+        {"no vehicles", "/vehicles", nullptr, "vehicles is missing"},
+        {"vehicle short", "/vehicles/garage", nlohmann::json::array({nlohmann::json::object()}),
+         "vehicles.garage must hold one vehicle per entry of garage.vehicle_prices"},
+        {"no mass", "/vehicles/garage/1/mass", nullptr, "vehicles.garage[1].mass is missing"},
+        {"weightless", "/vehicles/harvester/mass", 0,
+         "vehicles.harvester.mass must be a number in"},
+        {"speed as text", "/vehicles/garage/0/engine/max_speed", "fast",
+         "vehicles.garage[0].engine.max_speed must be a number in"},
+        {"unknown drive", "/vehicles/garage/0/engine/drive", "sideways",
+         "vehicles.garage[0].engine.drive must be \"front\", \"rear\", \"all\" or \"biased\""},
+        {"flat body", "/vehicles/harvester/body", nlohmann::json::array({4, 2}),
+         "vehicles.harvester.body must be a list of 3 numbers"},
+        {"roll above 1", "/vehicles/garage/1/wheels/roll_influence", 2,
+         "vehicles.garage[1].wheels.roll_influence must be a number in 0..1"},
+        {"no wheels", "/vehicles/harvester/wheels", nullptr,
+         "vehicles.harvester.wheels is missing"},
     };
     for (const BadCase &bad : cases) {
         nlohmann::json doc = nlohmann::json::parse(Shipped());

@@ -61,12 +61,14 @@ TEST(VehicleScriptCommands, MalformedLinesAreRejectedBeforeRunning) {
     Engine engine;
     Runner ctx(engine);
     for (const char *line :
-         {"drive", "drive 1 0", "drive 1.5 0 2", "drive 1 -2 2", "drive 1 0 0", "drive 1 0 -1",
-          "drive x 0 2", "drive 1 0 2 4", "brake", "brake 0", "brake soon", "drive-to 3",
-          "drive-to a 3", "drive-to 1 2 0", "drive 1 0 nan"}) {
+         {"drive",          "drive 1 0",        "drive 1.5 0 2",    "drive 1 -2 2",
+          "drive 1 0 0",    "drive 1 0 -1",     "drive x 0 2",      "drive 1 0 2 4",
+          "brake",          "brake 0",          "brake soon",       "drive-to 3",
+          "drive-to a 3",   "drive-to 1 2 0",   "drive 1 0 nan",    "expect-upright now",
+          "expect-speed 5", "expect-speed 5 x", "expect-speed 9 5", "expect-speed -1 5"}) {
         EXPECT_EQ(RunLine(ctx, line).rfind("invalid: ", 0), 0u) << line;
     }
-    for (const char *name : {"drive", "brake", "drive-to"})
+    for (const char *name : {"drive", "brake", "drive-to", "expect-upright", "expect-speed"})
         EXPECT_NE(ScriptCommands::Find(name), nullptr) << name;
     EXPECT_EQ(ScriptCommands::Find("drive")->usage, "drive THROTTLE STEER SECONDS");
 }
@@ -78,6 +80,31 @@ TEST(VehicleScriptCommands, WithoutAPlayerVehicleTheyFail) {
     EXPECT_EQ(RunLine(ctx, "drive 1 0 1"), "drive: there is no player vehicle");
     EXPECT_EQ(RunLine(ctx, "brake 1"), "brake: there is no player vehicle");
     EXPECT_EQ(RunLine(ctx, "drive-to 1 1"), "drive-to: there is no player vehicle");
+    EXPECT_NE(RunLine(ctx, "expect-upright").find("found:    no player vehicle"),
+              std::string::npos);
+    EXPECT_NE(RunLine(ctx, "expect-speed 0 5").find("found:    no player vehicle"),
+              std::string::npos);
+}
+
+TEST_F(Commands, UprightAndSpeedChecksSayWhatTheyFound) {
+    EXPECT_EQ(RunLine(ctx, "expect-upright"), "");
+    EXPECT_EQ(RunLine(ctx, "expect-speed 0 1"), "");
+    EXPECT_EQ(RunLine(ctx, "drive 1 0 3"), "");
+    car->SetInputOverride({1.0f, 0.0f, 0.0f, 0.0f}); // still pulling while checked
+    const std::string slow = RunLine(ctx, "expect-speed 0 1");
+    EXPECT_EQ(slow.rfind("expected: a speed of 0..1 km/h\nfound:    ", 0), 0u) << slow;
+    EXPECT_NE(slow.find("km/h ('car' at ("), std::string::npos) << slow;
+
+    // Rolled onto its roof.
+    car->transform().SetRotation(Transform::Euler({0, 0, 180}));
+    car->transform().SetPosition(Pos() + glm::vec3(0, 1.5f, 0));
+    engine.Simulate(1.0f);
+    const std::string roof = RunLine(ctx, "expect-upright");
+    EXPECT_EQ(
+        roof.rfind("expected: the player vehicle upright on four wheels\nfound:    'car' at (", 0),
+        0u)
+        << roof;
+    EXPECT_NE(roof.find("wheels off the ground: 0, 1, 2, 3"), std::string::npos) << roof;
 }
 
 TEST_F(Commands, DriveThenBrake) {
