@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "Levels.h"
+#include "Layout.h"
 #include "menus/MaterialTextureSet.h"
 #include "platform/vehicle/CarController.h"
 
@@ -75,6 +76,9 @@ struct Content {
     // Field name of RemoteConfigurationSetting -> its scene value.
     std::map<std::string, bool> remoteBoolFallbacks;
     std::map<std::string, int> remoteIntFallbacks;
+
+    // Where the screens' elements sit (data/layout.json, read beside this file).
+    Layout layout;
 
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
     // Load reads `file` and the levels file (LevelsFile) beside it.

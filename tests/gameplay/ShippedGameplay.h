@@ -93,7 +93,9 @@ inline scenes::Content FixtureContent() {
         std::ifstream in(scenes::Content::DefaultFile());
         std::ostringstream text;
         text << in.rdbuf();
-        return scenes::Content::Parse(text.str(), "content.json");
+        scenes::Content read = scenes::Content::Parse(text.str(), "content.json");
+        read.layout = scenes::Layout::Load(scenes::Layout::DefaultFile());
+        return read;
     }();
     scenes::Content c = shipped;
     c.levels.clear();

@@ -8,6 +8,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
+#include "gameplay/CustomJoystick.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Harvestor.h"
 #include "gameplay/ObjectEnabl.h"
@@ -37,7 +38,10 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Trailer.h"
 #include "scenes/Scenes.h"
@@ -173,6 +177,9 @@ TEST_F(SceneBuild, MainMenuChainReachesTheLevelPages) {
     EXPECT_TRUE(Find("Level0Btn").GetComponent<fw::Button>()->IsInteractable());
     EXPECT_FALSE(Find("LevelBtn1").GetComponent<fw::Button>()->IsInteractable());
     EXPECT_EQ(LevelSelection::instance->LevelButton.size(), content.levels.size() - 1);
+    // The page rule needs as many buttons on every page.
+    EXPECT_EQ(LevelSelection::instance->LevelButton.size() % LevelSelection::instance->Panel.size(),
+              0u);
     click("Level0Btn");
     EXPECT_EQ(engine.activeScene().name, "GamePlay");
     EXPECT_EQ(Errors(), "");
@@ -301,3 +308,41 @@ TEST_F(SceneBuild, UnknownRemoteFallbackIsRefusedAtRegistration) {
 }
 
 } // namespace
+
+TEST_F(SceneBuild, WalkInHudTakesTouchesOnItsCanvas) {
+    LevelSelection::LevelNo = 0;
+    Load(scenes::GamePlayBuildIndex, 2.0f);
+    EXPECT_EQ(Errors(), "");
+    fw::GameObject &joy = Find("Joystick");
+    ASSERT_TRUE(joy.activeInHierarchy());
+    // The stick takes a touch on it; anywhere the buttons leave free the drag area does.
+    const glm::vec2 centre = fw::RectTransform::ScreenRectOf(joy).center();
+    EXPECT_EQ(fw::UISystem::EventTarget(centre), &joy);
+    EXPECT_EQ(fw::UISystem::EventTarget(fw::Canvas::CanvasToScreen({960.0f, 700.0f})),
+              &Find("DragImage"));
+    // Pushing the stick forward walks the farmer.
+    fw::GameObject &farmer = Find("Farmer");
+    const glm::vec3 from = farmer.transform().position();
+    fw::UISystem::Get().PointerDown(centre);
+    fw::UISystem::Get().PointerDrag(centre + glm::vec2(0.0f, 170.0f));
+    engine.Simulate(1.0f);
+    fw::UISystem::Get().PointerUp(centre + glm::vec2(0.0f, 170.0f));
+    engine.Step();
+    const glm::vec3 to = farmer.transform().position();
+    EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 0.5f);
+
+    // On a smaller screen the canvas scales down, and the stick's rim with it.
+    fw::Screen::width = 960;
+    fw::Screen::height = 540;
+    const fw::Rect small = fw::RectTransform::ScreenRectOf(joy);
+    auto *stick = joy.GetComponent<CustomJoystick>();
+    fw::UISystem::Get().PointerDown(small.center() + glm::vec2(0.0f, small.size().y * 0.5f));
+    engine.Step();
+    EXPECT_NEAR(stick->inputVector.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(stick->inputVector.x, 0.0f, 1e-4f);
+    fw::UISystem::Get().PointerUp(small.center());
+    engine.Step();
+    fw::Screen::width = 1920;
+    fw::Screen::height = 1080;
+    EXPECT_EQ(Errors(), "");
+}
