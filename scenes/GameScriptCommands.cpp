@@ -41,10 +41,10 @@ bool ParseFloat(const std::string &s, float &out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
-std::string Index(const Args &a, const char *what) {
+std::string Index(const Args &a, const char *command, const char *what) {
     int v = 0;
     if (a.size() != 1)
-        return std::string("takes one ") + what;
+        return std::string(command) + " takes one " + what;
     if (!ParseInt(a[0], v) || v < 0)
         return std::string(what) + " '" + a[0] + "' must be a whole number from 0";
     return {};
@@ -253,7 +253,8 @@ void NoteContentCounts(std::size_t vehicles, std::size_t levels) {
 
 void RegisterGameScriptCommands() {
     fw::ScriptCommands::Register(
-        {"set-vehicle", "set-vehicle I", [](const Args &a) { return Index(a, "vehicle index"); },
+        {"set-vehicle", "set-vehicle I",
+         [](const Args &a) { return Index(a, "set-vehicle", "vehicle index"); },
          [](fw::ScriptContext &, const Args &a) -> std::string {
              int v = 0;
              ParseInt(a.at(0), v);
@@ -264,7 +265,7 @@ void RegisterGameScriptCommands() {
              return {};
          }});
     fw::ScriptCommands::Register(
-        {"set-level", "set-level N", [](const Args &a) { return Index(a, "level"); },
+        {"set-level", "set-level N", [](const Args &a) { return Index(a, "set-level", "level"); },
          [](fw::ScriptContext &ctx, const Args &a) -> std::string {
              int n = 0;
              ParseInt(a.at(0), n);
