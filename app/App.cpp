@@ -142,7 +142,12 @@ int RunApp(int argc, char** argv) {
             code = 1;
         }
         if (code == 0) {
-            engine.LoadSceneNow(0);
+            engine.LoadSceneNow(scenes::BootBuildIndex);
+            // The boot scene passes on to the splash in its first frame. That load is taken at
+            // once, so a script's first lines (its network, its memory) still come before the
+            // splash's own first frame.
+            engine.Step();
+            engine.LoadPendingSceneNow();
             if (!opts.script.empty()) {
                 code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
             } else {

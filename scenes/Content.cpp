@@ -199,6 +199,36 @@ Content Content::Parse(const std::string &text, const std::string &fileName) {
     c.admobAppId = id("app_id");
     c.admobAppOpenUnit = id("app_open");
     c.admobInterstitialUnit = id("interstitial");
+    const json &banners = r.At(ads, "ads", "banners");
+    auto flag = [&](const char *k) {
+        const json &v = r.At(banners, "ads.banners", k);
+        if (!v.is_boolean())
+            r.Fail(std::string("ads.banners.") + k, "must be true or false");
+        return v.get<bool>();
+    };
+    c.showBanners = flag("show");
+    c.doubleBanner = flag("double");
+    static const std::map<std::string, fw::BannerPosition> places{
+        {"top_left", fw::BannerPosition::TopLeft},
+        {"top_center", fw::BannerPosition::TopCenter},
+        {"top_right", fw::BannerPosition::TopRight},
+        {"centered", fw::BannerPosition::Centered},
+        {"center_left", fw::BannerPosition::CenterLeft},
+        {"center_right", fw::BannerPosition::CenterRight},
+        {"bottom_left", fw::BannerPosition::BottomLeft},
+        {"bottom_center", fw::BannerPosition::BottomCenter},
+        {"bottom_right", fw::BannerPosition::BottomRight}};
+    auto place = [&](const char *k) {
+        const std::string key = std::string("ads.banners.") + k;
+        const json &v = r.At(banners, "ads.banners", k);
+        auto it = v.is_string() ? places.find(v.get<std::string>()) : places.end();
+        if (it == places.end())
+            r.Fail(key, "must name a place: top_left, top_center, top_right, centered, "
+                        "center_left, center_right, bottom_left, bottom_center or bottom_right");
+        return it->second;
+    };
+    c.bannerPosition = place("position");
+    c.banner2Position = place("second_position");
 
     const json &fallbacks = r.At(root, "", "remote_fallbacks");
     if (!fallbacks.is_object())

@@ -14,6 +14,7 @@
 #include "Levels.h"
 #include "Layout.h"
 #include "menus/MaterialTextureSet.h"
+#include "platform/ads/AdTypes.h"
 #include "platform/vehicle/CarController.h"
 
 namespace scenes {
@@ -72,6 +73,12 @@ struct Content {
     std::string maxSdkKey;
     std::string bannerUnit, banner2Unit, mrecUnit, interstitialUnit, rewardedUnit, appOpenUnit;
     std::string admobAppId, admobAppOpenUnit, admobInterstitialUnit;
+    // Banners: shown as they load when showBanners is set, the second strip set up only when
+    // doubleBanner is; each at its place on screen.
+    bool showBanners = false;
+    bool doubleBanner = false;
+    fw::BannerPosition bannerPosition = fw::BannerPosition::TopCenter;
+    fw::BannerPosition banner2Position = fw::BannerPosition::TopCenter;
 
     // Field name of RemoteConfigurationSetting -> its scene value.
     std::map<std::string, bool> remoteBoolFallbacks;

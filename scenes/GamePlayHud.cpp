@@ -74,6 +74,7 @@ void BuildGamePlayHud(const Content &c, GamePlay &gp, SimpleJoystickController &
     Btn("SoundOffBtn", pause, g, &GamePlay::SoundOff);
     Btn("SteeringBtn", pause, g, &GamePlay::Steering);
     Btn("TouchBtn", pause, g, &GamePlay::Touch);
+    Btn("ControlsBtn", pause, g, &GamePlay::UIButtonController); // toggle, saved in "Controlls"
     g->PausePanel = pause;
 
     fw::GameObject *complete = Hidden("CompletePanel", ui);

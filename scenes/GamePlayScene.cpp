@@ -66,7 +66,7 @@ fw::Animator *Anim(const std::string &name, fw::GameObject *parent) {
 }
 
 fw::AudioSource *Sound(const std::string &name, fw::GameObject *parent) {
-    auto *s = Obj(name, parent)->AddComponent<fw::AudioSource>();
+    auto *s = Route(Obj(name, parent)->AddComponent<fw::AudioSource>());
     s->playOnAwake = false;
     s->clip = fw::AudioClip::Create(name, 44100 * 5, 1, 44100);
     return s;

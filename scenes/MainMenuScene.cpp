@@ -148,12 +148,7 @@ void BuildMainMenu(const Content &c) {
     fw::GameObject *settings = Hidden("SettingPanel", root);
     m->SettingPanel = settings;
     auto *volumes = settings->AddComponent<SettingPnlMenu>();
-    auto mixer = fw::AudioMixer::Get("GameMixer");
-    mixer->AddGroup("Music");
-    mixer->AddGroup("SFX");
-    mixer->ExposeParameter("Music", 0.0f, "Music");
-    mixer->ExposeParameter("SFX", 0.0f, "SFX");
-    volumes->SettingMixer = mixer;
+    volumes->SettingMixer = GameMixer();
     volumes->MusicOn = Btn("MusicOnBtn", settings, volumes, &SettingPnlMenu::IncreaseMusicVolume);
     Bind(volumes->MusicOn.get(), m, &MainMenu::Music);
     volumes->MusicOff = Btn("MusicOffBtn", settings, volumes, &SettingPnlMenu::DecreaseMusicVolume);

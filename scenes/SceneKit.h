@@ -1,9 +1,13 @@
 #pragma once
 // The designer's small tools for laying out scenes: objects, labels, buttons bound to handlers,
 // trigger volumes. Used only inside a scene build.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
@@ -58,6 +62,22 @@ inline fw::GameObject *Volume(const std::string &name, const std::string &tag, g
     box->SetSize(size);
     box->SetTrigger(true);
     return o;
+}
+
+// The game's mixer: the settings panel's "Music" and "SFX" volumes, each driving its group.
+inline std::shared_ptr<fw::AudioMixer> GameMixer() {
+    auto mixer = fw::AudioMixer::Get("GameMixer");
+    for (const char *group : {"Music", "SFX"}) {
+        mixer->AddGroup(group);
+        mixer->ExposeParameter(group, 0.0f, group);
+    }
+    return mixer;
+}
+
+// Sends a source to the music group or, for every other sound, to the effects group.
+inline fw::AudioSource *Route(fw::AudioSource *source, bool music = false) {
+    source->outputAudioMixerGroup = GameMixer()->FindGroup(music ? "Music" : "SFX");
+    return source;
 }
 
 } // namespace scenes::kit

@@ -8,6 +8,7 @@
 #include "ads/RemoteConfigurationSetting.h"
 #include "menus/DontDestroyOnLoad.h"
 #include "menus/MusicScript.h"
+#include "menus/SceneLoad.h"
 #include "menus/SoundScript.h"
 #include "menus/Splash.h"
 #include "menus/TypewriterWith_SoundsScripts.h"
@@ -88,8 +89,9 @@ std::shared_ptr<fw::AudioClip> Clip(const std::string &name, int seconds) {
     return fw::AudioClip::Create(name, 44100 * seconds, 1, 44100);
 }
 
-fw::AudioSource *LoopingSource(fw::GameObject *o, const std::string &clip, bool playOnAwake) {
-    auto *s = o->AddComponent<fw::AudioSource>();
+fw::AudioSource *LoopingSource(fw::GameObject *o, const std::string &clip, bool playOnAwake,
+                               bool music) {
+    auto *s = Route(o->AddComponent<fw::AudioSource>(), music);
     s->clip = Clip(clip, 60);
     s->loop = true;
     s->playOnAwake = playOnAwake;
@@ -97,6 +99,10 @@ fw::AudioSource *LoopingSource(fw::GameObject *o, const std::string &clip, bool 
 }
 
 } // namespace
+
+void BuildBoot(const Content &) {
+    Obj("SceneLoad")->AddComponent<SceneLoad>();
+}
 
 void BuildSplash(const Content &c) {
     // The ad component and the remote configuration start here, so they exist from the first
@@ -113,6 +119,11 @@ void BuildSplash(const Content &c) {
     ads->ADMOB_ID.ADMOB_APP_ID = c.admobAppId;
     ads->ADMOB_ID.ADMOB_AppOpen_AD_ID = c.admobAppOpenUnit;
     ads->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID = c.admobInterstitialUnit;
+    // The menu leaves the banner its space; no second strip unless the content asks for one.
+    ads->isShowBanner = c.showBanners;
+    ads->isDoubleBannerBanner = c.doubleBanner;
+    ads->_BannerPosition = c.bannerPosition;
+    ads->_BannerPosition2 = c.banner2Position;
     fw::GameObject *noAd = Hidden("NoAdLoaded", adsObject);
     Label("NoAdText", noAd, "No video available right now");
     ads->NoAdLoaded = noAd;
@@ -128,10 +139,10 @@ void BuildSplash(const Content &c) {
     remoteObject->AddComponent<DontDestroyOnLoad>();
 
     fw::GameObject *music = Obj("MusicScript");
-    LoopingSource(music, "menu_music", true);
+    LoopingSource(music, "menu_music", true, true);
     music->AddComponent<MusicScript>();
     fw::GameObject *sound = Obj("SoundScript");
-    LoopingSource(sound, "ambience", true);
+    LoopingSource(sound, "ambience", true, false);
     sound->AddComponent<SoundScript>();
 
     fw::GameObject *root = Obj("Splash");
@@ -153,7 +164,7 @@ void BuildIntro(const Content &c) {
     auto *intro = root->AddComponent<TypewriterWith_SoundsScripts>();
     intro->uiText = Label("MissionText", root);
     intro->typingSpeed = c.typingSpeed;
-    auto *typing = Obj("TypingSound", root)->AddComponent<fw::AudioSource>();
+    auto *typing = Route(Obj("TypingSound", root)->AddComponent<fw::AudioSource>());
     typing->playOnAwake = false;
     intro->audioSource = typing;
     intro->typingLoopSound = Clip("typing", 2);
@@ -177,6 +188,7 @@ void RegisterAll(fw::Engine &engine, Content content) {
     CheckLevelPages(content);
     NoteContentCounts(content.vehiclePrices.size(), content.levels.size());
     auto c = std::make_shared<const Content>(std::move(content));
+    engine.RegisterScene("Boot", BootBuildIndex, [c] { BuildBoot(*c); });
     engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
     engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
     engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c] { BuildGamePlay(*c); });

@@ -16,10 +16,13 @@ class CarController;
 
 namespace scenes {
 
-inline constexpr int SplashBuildIndex = 0;
-inline constexpr int IntroBuildIndex = 1;
+// The build list. The game starts at the boot scene, whose SceneLoad passes on to build index 1,
+// the splash; the level pages load the gameplay scene by its index 2; the rest load by name.
+inline constexpr int BootBuildIndex = 0;
+inline constexpr int SplashBuildIndex = 1;
 inline constexpr int GamePlayBuildIndex = 2;
-inline constexpr int MainMenuBuildIndex = 3;
+inline constexpr int IntroBuildIndex = 3;
+inline constexpr int MainMenuBuildIndex = 4;
 
 // Registers every scene of the game with its name and build index, reading the content file
 // (Content::DefaultFile()) once; throws ContentError when it cannot be used.
@@ -31,6 +34,7 @@ void RegisterAll(fw::Engine &engine, Content content);
 void CheckLevelPages(const Content &c);
 
 // One builder per scene; each runs inside the engine's scene build.
+void BuildBoot(const Content &c);
 void BuildSplash(const Content &c);
 void BuildIntro(const Content &c);
 void BuildMainMenu(const Content &c);

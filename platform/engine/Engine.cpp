@@ -518,6 +518,11 @@ void Engine::LoadSceneNow(int buildIndex) {
     DoSceneLoad();
 }
 
+void Engine::LoadPendingSceneNow() {
+    if (pending_)
+        DoSceneLoad();
+}
+
 void Engine::DoSceneLoad() {
     const int index = *pending_;
     pending_.reset();

@@ -118,6 +118,8 @@ public:
     bool HasPendingSceneLoad() const { return pending_.has_value(); }
     // Loads at once (start-up and tests); normally loads wait for the next frame.
     void LoadSceneNow(int buildIndex);
+    // Takes a requested load at once instead of at the start of the next frame (start-up).
+    void LoadPendingSceneNow();
 
     // Runs `build` as a scene build: Awake/OnEnable of what it creates run after it returns.
     void Build(const std::function<void()>& build);

@@ -54,11 +54,14 @@ float Clamp(float v, float lo, float hi) {
 
 constexpr int kWheels = 4;
 
-// Share of the engine's pull left at `kmh` under the limit `limit`: all of it up to a band
-// below the limit, none at or above it.
-float LimitShare(float kmh, float limit) {
-    const float band = std::max(1.0f, 0.05f * limit);
-    return Clamp((limit - kmh) / band, 0.0f, 1.0f);
+// Share of the engine's pull that takes the car from `kmh` at most up to `limit` this step,
+// where the full pull would gain `fullGain` km/h: all of it while the limit is further away.
+// It aims a hundredth of a km/h under the limit, so that rounding never lands above it.
+float LimitShare(float kmh, float limit, float fullGain) {
+    const float room = limit - 0.01f - kmh;
+    if (!(fullGain > 0.0f))
+        return room > 0.0f ? 1.0f : 0.0f;
+    return Clamp(room / fullGain, 0.0f, 1.0f);
 }
 
 int CheckWheel(int wheel) {
@@ -205,18 +208,18 @@ void CarController::BeforePhysicsStep(float step) {
     in.handbrake = Clamp(in.handbrake, 0.0f, 1.0f);
     lastInput_ = in;
 
-    // The limits hold the speed over the ground, a slide included, and the engine eases off
-    // over the last few km/h so that the car settles at its limit instead of passing it.
+    // The limits hold the speed over the ground, a slide included, and the engine pulls no
+    // more than takes the car to its limit, so that it settles there instead of passing it.
     const glm::vec3 velocity = rb->velocity();
     const float ground = glm::length(glm::vec2(velocity.x, velocity.z)) * 3.6f;
     const float kmh = speed() < 0.0f ? -ground : ground;
-    float torque = in.throttle * std::max(maxEngineTorque, 0.0f);
-    if (torque > 0.0f)
-        torque *= LimitShare(kmh, maxSpeed);
-    else if (torque < 0.0f)
-        torque *= LimitShare(-kmh, maxReverseSpeed);
     const float radius = std::max(wheelRadius, 0.01f);
-    const float force = torque * gearRatio / radius;
+    float force = in.throttle * std::max(maxEngineTorque, 0.0f) * gearRatio / radius;
+    const float fullGain = std::fabs(force) / std::max(rb->mass, 1e-4f) * step * 3.6f;
+    if (force > 0.0f)
+        force *= LimitShare(kmh, maxSpeed, fullGain);
+    else if (force < 0.0f)
+        force *= LimitShare(-kmh, maxReverseSpeed, fullGain);
     float front = 0.0f, rear = 0.0f; // shares of the force
     switch (driveType) {
     case DriveType::FrontWheel:

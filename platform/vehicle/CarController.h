@@ -42,7 +42,7 @@ public:
 
     // Engine and drive.
     float maxEngineTorque = 600.0f; // newton metres at the engine
-    float maxSpeed = 120.0f;        // km/h over the ground; the engine eases off just below it
+    float maxSpeed = 120.0f;        // km/h over the ground; the engine never pulls past it
     float maxReverseSpeed = 25.0f;  // km/h
     DriveType driveType = DriveType::RearWheel;
     float biasedRearShare = 0.7f; // share of the torque at the rear wheels, biased drive

@@ -99,3 +99,32 @@ TEST(Scenes, TimeScaleOutlivesSceneLoads) {
     engine.Step();
     EXPECT_EQ(Time::timeScale, 0.0f);
 }
+
+namespace {
+struct StartCounter : Behaviour {
+    static inline int starts = 0;
+    void Start() override { ++starts; }
+};
+} // namespace
+
+// Start-up takes a boot scene's hand-over at once: the next scene is built (Awake has run) but
+// its first frame has not.
+TEST(Scenes, APendingLoadCanBeTakenAtOnce) {
+    Engine engine;
+    StartCounter::starts = 0;
+    engine.RegisterScene("Boot", 0, [] {});
+    engine.RegisterScene("Next", 1,
+                         [] { GameObject::Create("next-root")->AddComponent<StartCounter>(); });
+    engine.LoadSceneNow(0);
+    engine.LoadPendingSceneNow(); // nothing asked: nothing happens
+    EXPECT_EQ(engine.activeScene().name, "Boot");
+    engine.LoadScene(1);
+    engine.LoadPendingSceneNow();
+    EXPECT_EQ(engine.activeScene().name, "Next");
+    EXPECT_FALSE(engine.HasPendingSceneLoad());
+    ASSERT_NE(GameObject::Find("next-root"), nullptr);
+    EXPECT_EQ(StartCounter::starts, 0);
+    engine.Step();
+    EXPECT_EQ(StartCounter::starts, 1);
+    EXPECT_EQ(engine.activeScene().name, "Next") << "no second load";
+}

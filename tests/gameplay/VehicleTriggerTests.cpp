@@ -54,10 +54,11 @@ TEST_F(VehicleTriggerTest, ACameraObjectWithoutChaseCameraLeavesTheSmoothingIdle
 
 TEST_F(VehicleTriggerTest, EveryEntryTunesTheVehicleAndAimsTheSmoothingAt14) {
     fw::CarController &car = s.car(1);
-    const float torque = car.maxEngineTorque;
-    const fw::DriveType drive = car.driveType;
-    EXPECT_NE(torque, 300.0f);
-    EXPECT_NE(drive, fw::DriveType::AllWheel);
+    // Before its first entry the vehicle keeps the handling the content gives it.
+    const scenes::VehicleTuning &tuned = FixtureContent().garageVehicles.at(1);
+    EXPECT_FLOAT_EQ(car.maxEngineTorque, tuned.engineTorque);
+    EXPECT_FLOAT_EQ(car.maxSpeed, tuned.maxSpeed);
+    EXPECT_EQ(car.driveType, tuned.drive);
 
     for (const char *tag : {"Untagged", "complate", "lineR", "nothing we know"}) {
         car.maxEngineTorque = 600.0f;

@@ -76,6 +76,12 @@ TEST(Content, ABrokenFileNamesTheKey) {
          "vehicles.garage[1].wheels.roll_influence must be a number in 0..1"},
         {"no wheels", "/vehicles/harvester/wheels", nullptr,
          "vehicles.harvester.wheels is missing"},
+        {"banner flag as text", "/ads/banners/show", "yes",
+         "ads.banners.show must be true or false"},
+        {"banner nowhere", "/ads/banners/position", "middle",
+         "ads.banners.position must name a place: top_left"},
+        {"no second place", "/ads/banners/second_position", nullptr,
+         "ads.banners.second_position is missing"},
     };
     for (const BadCase &bad : cases) {
         nlohmann::json doc = nlohmann::json::parse(Shipped());

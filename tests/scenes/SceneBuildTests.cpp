@@ -22,10 +22,14 @@
 #include "menus/LevelSelection.h"
 #include "menus/MainMenu.h"
 #include "menus/MusicScript.h"
+#include "menus/SceneLoad.h"
 #include "menus/SoundScript.h"
 #include "menus/Splash.h"
 #include "menus/TypewriterWith_SoundsScripts.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/ads/ShippedAdServices.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -44,6 +48,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Trailer.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -113,13 +118,28 @@ struct SceneBuild : ::testing::Test {
 TEST_F(SceneBuild, NamesAndBuildIndices) {
     Load(scenes::SplashBuildIndex);
     EXPECT_EQ(engine.activeScene().name, "Splash");
-    for (auto [name, index] :
-         {std::pair{"IntroScene", 1}, std::pair{"GamePlay", 2}, std::pair{"MainMenu", 3}}) {
+    EXPECT_EQ(engine.activeScene().buildIndex, 1);
+    for (auto [name, index] : {std::pair{"Boot", 0}, std::pair{"IntroScene", 3},
+                               std::pair{"GamePlay", 2}, std::pair{"MainMenu", 4}}) {
         engine.LoadScene(name);
         engine.Step();
         EXPECT_EQ(engine.activeScene().name, name);
         EXPECT_EQ(engine.activeScene().buildIndex, index);
     }
+    EXPECT_EQ(Errors(), "");
+}
+
+// The game starts at build index 0, whose only job is to pass on to the splash at index 1.
+TEST_F(SceneBuild, TheBootScenePassesOnToTheSplash) {
+    scenes::RegisterAll(engine, content);
+    engine.LoadSceneNow(scenes::BootBuildIndex);
+    EXPECT_EQ(engine.activeScene().name, "Boot");
+    EXPECT_NE(engine.FindObjectOfType<SceneLoad>(), nullptr);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(engine.activeScene().name, "Splash");
+    EXPECT_EQ(engine.activeScene().buildIndex, SceneLoad::NextBuildIndex);
+    EXPECT_TRUE(Find("PrivacyPanel").activeSelf());
     EXPECT_EQ(Errors(), "");
 }
 
@@ -305,6 +325,78 @@ TEST_F(SceneBuild, UnknownRemoteFallbackIsRefusedAtRegistration) {
     } catch (const scenes::ContentError &e) {
         EXPECT_NE(std::string(e.what()).find("remote_fallbacks.IsAddEnabel"), std::string::npos);
     }
+}
+
+// The music plays through the "Music" group and every other sound through "SFX", so the
+// settings panel's two volumes reach what they name.
+TEST_F(SceneBuild, MusicGoesToTheMusicGroupAndEveryOtherSoundToSfx) {
+    scenes::RegisterAll(engine, content);
+    engine.LoadSceneNow(scenes::SplashBuildIndex);
+    engine.Step();
+    for (const char *scene : {"IntroScene", "MainMenu", "GamePlay"}) {
+        engine.LoadScene(scene);
+        engine.Step();
+        int sources = 0;
+        for (auto &o : engine.objects())
+            for (auto *source : o->GetComponents<fw::AudioSource>()) {
+                ++sources;
+                const bool music = o->GetComponent<MusicScript>() != nullptr;
+                ASSERT_TRUE(source->outputAudioMixerGroup) << scene << ": " << o->name;
+                EXPECT_EQ(source->outputAudioMixerGroup->name(), music ? "Music" : "SFX")
+                    << scene << ": " << o->name;
+            }
+        EXPECT_GE(sources, 2) << scene << ": the music and the sound object at least";
+    }
+    // Effects at -80 dB silence the level's sounds, not the music.
+    auto mixer = fw::AudioMixer::Get("GameMixer");
+    ASSERT_TRUE(mixer->SetFloat("SFX", -80.0f));
+    fw::AudioSource *fireworks = Find("FireworksSound").GetComponent<fw::AudioSource>();
+    fw::AudioSource *music = MusicScript::instance->gameObject().GetComponent<fw::AudioSource>();
+    EXPECT_LT(fireworks->EffectiveVolume(), 1e-3f);
+    EXPECT_GT(music->EffectiveVolume(), 0.1f);
+    mixer->ClearFloat("SFX");
+    EXPECT_EQ(Errors(), "");
+}
+
+// The menu leaves space for one banner: it shows there as soon as it loads, and no second one.
+TEST_F(SceneBuild, TheBannerShowsAsItLoads) {
+    EXPECT_TRUE(content.showBanners);
+    EXPECT_FALSE(content.doubleBanner);
+    content.remoteBoolFallbacks["AdBanner"] = true;
+    content.remoteBoolFallbacks["AdBanner2"] = true;
+    fw::Application::SetInternetReachability(fw::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Load(scenes::SplashBuildIndex, 0.1f);
+    ASSERT_TRUE(Ads_Manager::Instance);
+    EXPECT_TRUE(Ads_Manager::Instance->isShowBanner);
+    EXPECT_FALSE(Ads_Manager::Instance->isDoubleBannerBanner);
+    engine.Simulate(10.0f);
+    int banners = 0;
+    for (const fw::AdView &v : fw::AdScreen::Views())
+        if (v.format == fw::AdFormat::Banner) {
+            ++banners;
+            EXPECT_EQ(v.adUnitId, content.bannerUnit);
+            EXPECT_TRUE(v.OnScreen());
+            EXPECT_EQ(v.position, fw::ToViewPosition(content.bannerPosition));
+        }
+    EXPECT_EQ(banners, 1);
+    EXPECT_EQ(Errors(), "");
+}
+
+// The pause panel's toggle flips the on-screen controls and saves the choice.
+TEST_F(SceneBuild, ThePausePanelsControlsToggleIsSaved) {
+    Load(scenes::GamePlayBuildIndex);
+    fw::VehicleSettings::mobileController = fw::MobileController::TouchScreen;
+    auto *toggle = Find("ControlsBtn").GetComponent<fw::Button>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->gameObject().parent()->name, "PausePanel");
+    GamePlay::Instance->Pause();
+    ASSERT_TRUE(toggle->Click());
+    EXPECT_EQ(fw::PlayerPrefs::GetInt("Controlls", -1), 1);
+    EXPECT_EQ(fw::VehicleSettings::mobileController, fw::MobileController::SteeringWheel);
+    ASSERT_TRUE(toggle->Click());
+    EXPECT_EQ(fw::PlayerPrefs::GetInt("Controlls", -1), 0);
+    EXPECT_EQ(fw::VehicleSettings::mobileController, fw::MobileController::TouchScreen);
+    EXPECT_EQ(Errors(), "");
 }
 
 } // namespace

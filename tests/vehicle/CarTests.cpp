@@ -87,7 +87,7 @@ TEST(CarTuning, MaximumSpeedCapsTheCar) {
             c.maxSpeed = cap;
         });
         EXPECT_GT(v, cap - 4.0f) << "cap " << cap;
-        EXPECT_LT(v, cap + 2.0f) << "cap " << cap;
+        EXPECT_LE(v, cap) << "cap " << cap << ": the engine never pulls past it";
     }
 }
 
