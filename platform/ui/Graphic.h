@@ -32,8 +32,8 @@ public:
 
 // The shapes a sprite name stands for; the window draws them in code, so no image file is needed.
 // An empty name is the plain rectangle.
-inline constexpr std::array<std::string_view, 10> kSpriteNames{
-    "", "rounded", "circle", "ring", "arrow-left", "arrow-right", "pause", "lock", "coin", "bar"};
+inline constexpr std::array<std::string_view, 8> kSpriteNames{
+    "", "rounded", "circle", "arrow-left", "arrow-right", "pause", "lock", "bar"};
 bool IsSpriteName(std::string_view name);
 
 class Image : public Graphic {

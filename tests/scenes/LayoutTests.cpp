@@ -1,9 +1,12 @@
 // The layout file: its errors name the file and key, its entries lay out the objects they name,
 // and the layout check passes the shipped screens and catches a label too big for its place.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -170,6 +174,31 @@ TEST(Layout, LevelPagesMustShareTheButtonsEvenly) {
             }
         }
     }
+}
+
+TEST(Layout, ABadFileStopsTheStartNamingItsKey) {
+    // The content folder with the shipped content and a layout that misses a size.
+    const std::filesystem::path shipped = fw::Paths::ContentDir();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("furrow-layout-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(shipped / "content.json", dir / "content.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "layout.json") << R"({"scenes": {"Splash": {"AcceptBtn": {}}}})";
+    fw::Paths::SetContentDir(dir);
+    std::string error;
+    {
+        fw::Engine engine;
+        try {
+            scenes::RegisterAll(engine);
+        } catch (const ContentError &e) {
+            error = e.what();
+        }
+    }
+    fw::Paths::SetContentDir(shipped);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(error, "layout.json: scenes.Splash.AcceptBtn.size must be above 0 along an axis the "
+                     "anchors do not stretch");
 }
 
 nlohmann::json ShippedLayout() {
