@@ -3,11 +3,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Paths.h"
 #include "scenes/Content.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -198,6 +202,35 @@ TEST(Content, EachLevelHasOneWayToItsEnd) {
             }
         }
     }
+}
+
+// The game's start reads the levels file beside the content file; a bad entry stops it there.
+TEST(Content, ABadLevelsFileStopsTheStartNamingTheLevelAndKey) {
+    const std::filesystem::path shipped = fw::Paths::ContentDir();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("furrow-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char *file : {"content.json", "layout.json"})
+        std::filesystem::copy_file(shipped / file, dir / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    nlohmann::json levels = nlohmann::json::parse(ShippedLevels());
+    levels["levels"][2]["volumes"][0]["size"] = nlohmann::json::array({4, 0, 3});
+    std::ofstream(dir / "levels.json") << levels.dump();
+    fw::Paths::SetContentDir(dir);
+    std::string error;
+    {
+        fw::Engine engine;
+        try {
+            scenes::RegisterAll(engine);
+        } catch (const scenes::ContentError &e) {
+            error = e.what();
+        }
+    }
+    fw::Paths::SetContentDir(shipped);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(error.find("levels.json: level 2: volumes[0].size must be 3 sizes above 0"),
+              std::string::npos)
+        << error;
 }
 
 TEST(Content, NotJsonOrMissingFile) {
