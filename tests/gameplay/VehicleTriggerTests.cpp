@@ -55,7 +55,7 @@ TEST_F(VehicleTriggerTest, ACameraObjectWithoutChaseCameraLeavesTheSmoothingIdle
 TEST_F(VehicleTriggerTest, EveryEntryTunesTheVehicleAndAimsTheSmoothingAt14) {
     fw::CarController &car = s.car(1);
     // Before its first entry the vehicle keeps the handling the content gives it.
-    const scenes::VehicleTuning &tuned = FixtureContent().garageVehicles.at(1);
+    const scenes::VehicleTuning tuned = FixtureContent().garageVehicles.at(1);
     EXPECT_FLOAT_EQ(car.maxEngineTorque, tuned.engineTorque);
     EXPECT_FLOAT_EQ(car.maxSpeed, tuned.maxSpeed);
     EXPECT_EQ(car.driveType, tuned.drive);
