@@ -300,13 +300,26 @@ TEST_F(SceneBuild, EveryTractorLevelStartsWithoutErrors) {
     }
 }
 
+// The farmer walks on the joystick, pressed through the pointer path, into the second tractor's
+// parked area; Drive then hands that tractor over.
 TEST_F(SceneBuild, WalkInFarmerTakesAParkedVehicle) {
     Load(scenes::GamePlayBuildIndex);
     GamePlay &g = *GamePlay::Instance;
     fw::GameObject &area = Find("ParkedArea1");
     ASSERT_NE(area.GetComponent<TractorTrigger>(), nullptr);
-    g.Farmer->transform().SetPosition(area.transform().position());
-    engine.Simulate(0.1f);
+    const glm::vec3 from = g.Farmer->transform().position();
+    const glm::vec3 to = area.transform().position();
+    // A press on the joystick's rim, toward the area, on the screen.
+    auto *base = Find("Joystick").GetComponent<fw::RectTransform>();
+    ASSERT_NE(base, nullptr);
+    const fw::Rect r = base->ScreenRect();
+    const glm::vec2 centre = r.center();
+    const glm::vec2 way = glm::normalize(glm::vec2(to.x - from.x, to.z - from.z));
+    const glm::vec2 press = centre + way * (r.size().x * 0.5f);
+    fw::UISystem::Get().PointerDown(press);
+    for (int i = 0; i < 600 && !g.DriveBtn->activeSelf(); ++i)
+        engine.Step();
+    fw::UISystem::Get().PointerUp(press);
     EXPECT_EQ(Garage::_index, 1);
     ASSERT_TRUE(g.DriveBtn->activeSelf());
     EXPECT_TRUE(g.DriveBtn->GetComponent<fw::Button>()->Click());
