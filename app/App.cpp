@@ -16,6 +16,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShippedServices.h"
+#include "scenes/AutopilotRoute.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
@@ -141,6 +142,7 @@ int RunApp(int argc, char** argv) {
         RegisterBaseScriptCommands();
         fw::RegisterAdScriptCommands();
         fw::RegisterVehicleScriptCommands();
+        scenes::RegisterGameScriptCommands();
         std::string source;
         if (!ReadScript(opts.script, source, error)) {
             std::cerr << "furrow: " << error << "\n";

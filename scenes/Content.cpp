@@ -191,18 +191,6 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
         c.farmerSkins.push_back(std::move(set));
     }
 
-    const json &levels = r.Array(r.At(root, "", "levels"), "levels");
-    // Level 0 walks in, level 6 harvests: the layout needs at least those.
-    if (levels.size() < 7)
-        r.Fail("levels", "must hold at least 7 levels (0 walk-in ... 6 harvest)");
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string key = Item("levels", i);
-        LevelContent l;
-        l.time = r.Positive(r.At(levels[i], key, "time"), key + ".time", kMaxLevelSeconds);
-        l.instructions = r.String(r.At(levels[i], key, "instructions"), key + ".instructions");
-        c.levels.push_back(std::move(l));
-    }
-
     const json &store = r.At(root, "", "store");
     c.adsToRemoveAll =
         r.Int(r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
@@ -275,14 +263,23 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
     return c;
 }
 
-Content Content::Load(const std::filesystem::path &file) {
-    std::string text;
+namespace {
+
+std::string ReadAll(const std::filesystem::path &file) {
     try {
-        text = fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
+        return fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
     } catch (const fw::JsonFileError &e) {
         throw ContentError(e.what());
     }
-    return Parse(text, file.string());
+}
+
+} // namespace
+
+Content Content::Load(const std::filesystem::path &file) {
+    Content c = Parse(ReadAll(file), file.string());
+    const std::filesystem::path levels = file.parent_path() / LevelsFile;
+    c.levels = ParseLevels(ReadAll(levels), levels.string(), c.vehiclePrices.size());
+    return c;
 }
 
 std::filesystem::path Content::DefaultFile() {

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "Levels.h"
 #include "Layout.h"
 #include "menus/MaterialTextureSet.h"
 #include "platform/ads/AdTypes.h"
@@ -51,11 +52,6 @@ struct VehicleTuning {
     float rollInfluence = 0.1f;
 };
 
-struct LevelContent {
-    float time = 0.0f; // seconds
-    std::string instructions;
-};
-
 struct Content {
     std::string privacyPolicyUrl;
     std::string moreGamesUrl;
@@ -70,7 +66,7 @@ struct Content {
     std::vector<int> farmerPrices;
     std::vector<MaterialTextureSet> farmerSkins;
 
-    std::vector<LevelContent> levels; // its length is the level count
+    std::vector<LevelContent> levels; // from levels.json; its length is the level count
 
     int adsToRemoveAll = 0;
     int adsToUnlockEverything = 0;
@@ -93,11 +89,14 @@ struct Content {
     Layout layout;
 
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
+    // Load reads `file` and the levels file (LevelsFile) beside it.
     static Content Load(const std::filesystem::path &file);
+    // The content file alone: `levels` stays empty.
     static Content Parse(const std::string &text, const std::string &fileName);
     static Content FromJson(const nlohmann::json &root, const std::string &fileName);
     // Paths::ContentDir()/content.json.
     static std::filesystem::path DefaultFile();
+    static constexpr const char *LevelsFile = "levels.json";
 };
 
 } // namespace scenes

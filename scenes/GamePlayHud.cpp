@@ -53,7 +53,10 @@ void BuildGamePlayHud(const Content &c, GamePlay &gp, SimpleJoystickController &
     Bind(driveBtn->AddComponent<fw::Button>(), g, &GamePlay::Drive);
     g->DriveBtn = driveBtn;
     fw::GameObject *engineBtn = Hidden("StartEngineBtn", ui);
-    Bind(engineBtn->AddComponent<fw::Button>(), g, &GamePlay::EngineStart);
+    auto *engineStart = Bind(engineBtn->AddComponent<fw::Button>(), g, &GamePlay::EngineStart);
+    // Pressed once a level: a second press would restart the instructions and the cube.
+    engineStart->onClick.AddListener(
+        [b = fw::Ref<fw::GameObject>(engineBtn)] { b->SetActive(false); });
     g->StartEngineBtn = engineBtn;
 
     fw::GameObject *instructions = Hidden("InstructionPanel", ui);

@@ -1,6 +1,8 @@
-// The gameplay scene: the level controller with its panels and buttons, two vehicles (children
-// 0..4, each with its tools and trigger script), the harvester, the walk-in farmer, the parked
-// areas, and per level an object group holding the job's volumes and its finish volume.
+// The gameplay scene: the level controller with its panels and buttons, the garage's vehicles
+// (children 0..4, each with its tools, hitch point and trigger script), the harvester, the
+// walk-in farmer with its orbit camera, and per level an object group holding the job's volumes,
+// units and props as data/levels.json lays them out.
+#include "AutopilotRoute.h"
 #include "GamePlayHud.h"
 #include "SceneKit.h"
 #include "Scenes.h"
@@ -9,6 +11,8 @@
 #include "gameplay/CustomJoystick.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Harvestor.h"
+#include "gameplay/ObjectEnabl.h"
+#include "gameplay/ObjectRotation.h"
 #include "gameplay/Player.h"
 #include "gameplay/RotateObject.h"
 #include "gameplay/SimpleCameraRotate.h"
@@ -26,6 +30,9 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/Trailer.h"
+
+#include <algorithm>
 
 namespace scenes {
 namespace {
@@ -33,9 +40,6 @@ namespace {
 using namespace kit;
 
 constexpr int kHarvestLevel = 6;
-constexpr int kWheatRows = 4;    // across the harvester's path
-constexpr int kWheatUnits = 400; // the harvest level ends at 400 cut units
-constexpr float kWheatStep = 1.0f;
 
 fw::GameObject *Marker(const std::string &name, glm::vec3 at, float yawDegrees,
                        fw::GameObject *parent = nullptr) {
@@ -43,6 +47,10 @@ fw::GameObject *Marker(const std::string &name, glm::vec3 at, float yawDegrees,
     o->transform().SetPosition(at);
     o->transform().SetRotation(fw::Quat::Euler(0.0f, yawDegrees, 0.0f));
     return o;
+}
+
+fw::GameObject *Marker(const std::string &name, const Pose &p, fw::GameObject *parent = nullptr) {
+    return Marker(name, p.at, p.yaw, parent);
 }
 
 fw::GameObject *WithChild0(const std::string &name, fw::GameObject *parent = nullptr) {
@@ -64,13 +72,14 @@ fw::AudioSource *Sound(const std::string &name, fw::GameObject *parent) {
     return s;
 }
 
-void LayPlayerScript(fw::GameObject *v, GamePlay &g, fw::ChaseCamera *chase, int index) {
+void LayPlayerScript(fw::GameObject *v, GamePlay &g, fw::ChaseCamera *chase, int index,
+                     fw::GameObject *hull) {
     const std::string n = std::to_string(index);
     auto *p = v->AddComponent<Player>();
     p->cam = g.cam;
     p->rccCamera = chase;
     p->RccCam = chase;
-    p->Hull = Hidden("Hull" + n, v);
+    p->Hull = hull;
     p->Rotavator = Hidden("Rotavator" + n, v);
     p->Seeding = Hidden("Seeding" + n, v);
     p->Seprey = Hidden("Sprayer" + n, v);
@@ -82,134 +91,236 @@ void LayPlayerScript(fw::GameObject *v, GamePlay &g, fw::ChaseCamera *chase, int
     p->rotavatorpartical = Hidden("RotavatorDust" + n, v);
     p->Seedingpartical = Hidden("SeedingDust" + n, v);
     p->Sepreypartical = Hidden("SprayMist" + n, v);
-    fw::GameObject *axle = Obj("RotavatorAxle" + n, v);
+    fw::GameObject *axle = Obj("RotavatorAxle" + n, p->Rotavator.get());
     axle->AddComponent<RotateObject>()->SetEnabled(false);
     p->RotavatorExle = axle;
     p->Driver = Obj("Driver" + n, v);
 }
 
-// Each level's object group: child 0 and the loose tool (child 1) that the completion and the
-// tool attach look for, plus the finish volume that completes the level.
-fw::GameObject *LayLevel(int level, GamePlay &g) {
+GamePlay::SceneObjects *ControllerList(GamePlay &g, const std::string &name) {
+    if (name == "Level2Triggers")
+        return &g.Level2Triggers;
+    if (name == "Level3Triggers")
+        return &g.Level3Triggers;
+    if (name == "Level4Triggers")
+        return &g.Level4Triggers;
+    if (name == "Level6Triggers")
+        return &g.Level6Triggers;
+    return nullptr;
+}
+
+// One volume entry of the level file: a single object, or its grid or ring of copies.
+void LayVolumes(const VolumeSpec &v, fw::GameObject *group, GamePlay &g) {
+    const int n = v.count();
+    for (int i = 0; i < n; ++i) {
+        const std::string name = n == 1 ? v.name : v.name + std::to_string(i);
+        fw::GameObject *o = Obj(name, group);
+        o->tag = v.tag;
+        o->transform().SetPosition(v.Position(i));
+        if (v.collider) {
+            auto *box = o->AddComponent<fw::BoxCollider>();
+            box->SetSize(v.size);
+            box->SetTrigger(!v.solid);
+        }
+        for (const ChildSpec &c : v.children) {
+            fw::GameObject *child = Obj(c.name, o);
+            child->SetActive(c.shown);
+        }
+        if (v.script == "ObjectEnabl")
+            o->AddComponent<ObjectEnabl>();
+        if (v.hidden)
+            o->SetActive(false);
+        if (GamePlay::SceneObjects *list = ControllerList(g, v.list))
+            list->emplace_back(o);
+        if (v.list == "wheattrigger")
+            for (const auto &car : g.Player)
+                car->GetComponent<Player>()->wheattrigger.emplace_back(o);
+    }
+}
+
+// Each level's object group: child 0 (the field) and child 1 (the loose tool an attach
+// sequence takes away), then the level's volumes and units.
+fw::GameObject *LayLevel(int level, const LevelContent &l, GamePlay &g) {
     const std::string n = std::to_string(level);
     fw::GameObject *group = Hidden("Level" + n);
     Obj("Level" + n + "Field", group);
-    Obj("Level" + n + "LooseTool", group);
-    const glm::vec3 finish{10.0f * level, 1.0f, 150.0f};
-    Volume("Level" + n + "Finish", "complate", finish, {6.0f, 4.0f, 6.0f}, group);
-    g.Position.emplace_back(Marker("Start" + n, {10.0f * level, 0.6f, 0.0f}, 0.0f));
+    fw::GameObject *tool = Marker("Level" + n + "LooseTool", l.tool.value_or(l.start), group);
+    Obj("Level" + n + "ToolModel", tool);
+    for (const VolumeSpec &v : l.volumes)
+        LayVolumes(v, group, g);
+    g.Position.emplace_back(Marker("Start" + n, l.start));
     g.StartScene.emplace_back(Hidden("StartScene" + n));
-    g.BlueCubePosition1.emplace_back(Marker("CubeAt" + n, {10.0f * level, 0.5f, 20.0f}, 0.0f));
-    g.BlueCubePosition2.emplace_back(Marker("CubeAt2_" + n, {10.0f * level, 0.5f, 40.0f}, 0.0f));
+    g.BlueCubePosition1.emplace_back(Marker("CubeAt" + n, l.cube1));
+    g.BlueCubePosition2.emplace_back(Marker("CubeAt2_" + n, l.cube2));
+    g.LevelTime.push_back(l.time);
+    g.levelInstructions.push_back(l.instructions);
     return group;
 }
 
-// The harvest level's wheat: a strip kWheatRows wide, cut as the harvester drives along it.
-void LayWheat(fw::GameObject *group, glm::vec3 start) {
-    Volume("Roller", "Roller", start + glm::vec3{0.0f, 0.0f, -2.0f}, {6.0f, 3.0f, 1.0f}, group);
-    for (int i = 0; i < kWheatUnits; ++i) {
-        const float x = (static_cast<float>(i % kWheatRows) - 1.5f) * kWheatStep;
-        const float z = static_cast<float>(i / kWheatRows) * kWheatStep;
-        fw::GameObject *w = Volume("Wheat" + std::to_string(i), "WHEAT",
-                                   start + glm::vec3{x, 0.0f, z}, glm::vec3{0.5f}, group);
-        Obj("Standing", w);
-        Hidden("Cut", w);
+// Per-vehicle cut-scene objects, standing where their sequence plays.
+fw::GameObject *CutScene(const std::string &name, const std::optional<Pose> &at) {
+    fw::GameObject *o = Hidden(name);
+    if (at) {
+        o->transform().SetPosition(at->at);
+        o->transform().SetRotation(fw::Quat::Euler(0.0f, at->yaw, 0.0f));
     }
+    Obj(name + "Model", o);
+    return o;
+}
+
+// The trolley: a real trailer whose hook meets the hitch point of a vehicle placed behind it.
+// It slides on its skids, so it weighs a tenth of the lightest tractor: every garage vehicle
+// pulls it, also with the low torque the level's volumes tune in.
+fw::GameObject *LayTrolley(const Pose &at, fw::GameObject *group, float tractorMass) {
+    fw::GameObject *t = Marker("Trolley", at, group);
+    auto *rb = t->AddComponent<fw::Rigidbody>();
+    rb->mass = tractorMass / 10.0f;
+    rb->drag = 0.2f;
+    rb->angularDrag = 2.0f;
+    t->AddComponent<fw::BoxCollider>()->SetSize({2.2f, 1.0f, 4.0f});
+    auto *trailer = t->AddComponent<fw::Trailer>();
+    trailer->hookPoint = {0.0f, 0.0f, 2.5f};
+    trailer->hitchDistance = 0.8f;
+    Obj("TrolleyBox", t);
+    return t;
+}
+
+// The tube-well's cut-scene: a sprinkler arm whose nozzle (tagged as the water) sweeps the
+// units laid round it.
+fw::GameObject *LayTubewellScene(const LevelContent &l) {
+    fw::GameObject *scene = Hidden("TubewellScene");
+    const SprinklerSpec &s = *l.sprinkler;
+    scene->transform().SetPosition(s.at);
+    Obj("TubewellPump", scene);
+    fw::GameObject *arm = Obj("SprinklerArm", scene);
+    auto *turn = arm->AddComponent<ObjectRotation>();
+    turn->speed = s.speed;
+    turn->y = true;
+    fw::GameObject *nozzle = Obj("SprinklerWater", arm);
+    nozzle->tag = "greenwheat";
+    nozzle->transform().SetLocalPosition({0.0f, 0.0f, s.arm});
+    auto *body = nozzle->AddComponent<fw::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto *spray = nozzle->AddComponent<fw::SphereCollider>();
+    spray->SetRadius(0.4f);
+    spray->SetTrigger(true);
+    return scene;
 }
 
 } // namespace
 
-void BuildGamePlay(const Content &c) {
+void BuildGamePlay(const Content &c,
+                   const std::function<GamePlay *(fw::GameObject &)> &addController) {
     fw::GameObject *root = Obj("GamePlay");
-    auto *g = root->AddComponent<GamePlay>();
+    GamePlay *g = addController ? addController(*root) : root->AddComponent<GamePlay>();
+    auto *route = root->AddComponent<AutopilotRoute>();
+    for (const LevelContent &l : c.levels)
+        route->levels.push_back(l.route);
 
     fw::GameObject *ground = Obj("Ground");
     ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
     ground->AddComponent<fw::BoxCollider>()->SetSize({2000.0f, 1.0f, 2000.0f});
 
-    // Cameras: the vehicle package's chase camera and the gameplay camera.
+    // Cameras: the vehicle package's chase camera moves its object, the gameplay camera rides
+    // on it; the cut-scene camera watches the trolley.
     fw::GameObject *cam = Obj("RCCCamera");
     auto *chase = cam->AddComponent<fw::ChaseCamera>();
     g->cam = cam;
-    fw::GameObject *rcc = Obj("GameplayCamera");
+    fw::GameObject *rcc = Obj("GameplayCamera", cam);
     rcc->AddComponent<fw::Camera>()->SetEnabled(false);
     g->RccCamera = rcc;
     fw::GameObject *startCam = Hidden("StartSceneCamera");
+    startCam->AddComponent<fw::Camera>();
+    auto *follow = startCam->AddComponent<CameraFollow>();
     g->StartSceneCamera = startCam;
+
+    const LevelContent &walkIn = c.levels.at(0);
+    const LevelContent &trolleyLevel = c.levels.at(4);
+    const LevelContent *harvestScene = nullptr;
+    for (const LevelContent &l : c.levels)
+        if (l.harvesterScene && !harvestScene)
+            harvestScene = &l;
 
     // Vehicles at the top of the hierarchy, parked for the walk-in level.
     const std::size_t vehicles = c.vehiclePrices.size();
     for (std::size_t v = 0; v < vehicles; ++v) {
         const std::string n = std::to_string(v);
-        const glm::vec3 parked{-8.0f + 16.0f * static_cast<float>(v), 0.6f, -20.0f};
+        const Pose &parkedAt = walkIn.parked.at(v);
+        const glm::vec3 parked = parkedAt.at;
         fw::GameObject *car = BuildVehicle("Tractor" + n, parked, c.garageVehicles.at(v));
+        car->transform().SetRotation(fw::Quat::Euler(0.0f, parkedAt.yaw, 0.0f));
         Obj("Body", car);
         Obj("Wheels", car);
         Obj("Cabin", car);
         Hidden("DrivenParts", car); // child 3: shown while driven
         Hidden("ParkedParts", car); // child 4: shown while the farmer walks
+        // The plough: shown on the tractor at the first field's engine start.
+        fw::GameObject *mount = Obj("PloughMount" + n, car);
+        fw::GameObject *plough = Hidden("Plough" + n, mount);
+        fw::GameObject *hitch = Obj("Hitch" + n, car);
+        hitch->transform().SetLocalPosition({0.0f, -0.25f, -2.3f});
+        hitch->AddComponent<fw::HitchPoint>();
         g->Player.emplace_back(car);
-        LayPlayerScript(car, *g, chase, static_cast<int>(v));
-        g->TracterLine.emplace_back(WithChild0("GuideLine" + n));
-        g->TractorTools.emplace_back(WithChild0("Plough" + n));
+        LayPlayerScript(car, *g, chase, static_cast<int>(v), plough);
+        g->TracterLine.emplace_back(WithChild0("GuideLine" + n, car));
+        g->TractorTools.emplace_back(mount);
         g->Particals.emplace_back(WithChild0("Fireworks" + n));
-        g->MachineAttachScene.emplace_back(Hidden("MachineAttach" + n));
-        g->RotvaterAttachScene.emplace_back(Hidden("RotavatorAttach" + n));
-        g->SeedingAttachScene.emplace_back(Hidden("SeedingAttach" + n));
-        g->SepreyAttachScene.emplace_back(Hidden("SprayerAttach" + n));
-        g->TrollyAttched.emplace_back(Hidden("TrolleyAttach" + n));
+        g->MachineAttachScene.emplace_back(CutScene("MachineAttach" + n, parkedAt));
+        g->RotvaterAttachScene.emplace_back(CutScene("RotavatorAttach" + n, c.levels.at(2).tool));
+        g->SeedingAttachScene.emplace_back(CutScene("SeedingAttach" + n, c.levels.at(3).tool));
+        g->SepreyAttachScene.emplace_back(CutScene("SprayerAttach" + n, c.levels.at(5).tool));
+        g->TrollyAttched.emplace_back(CutScene("TrolleyAttach" + n, trolleyLevel.trolley));
         // The parked area: the farmer stepping in chooses this vehicle.
-        fw::GameObject *area = Volume("ParkedArea" + n, "Untagged", parked, {6.0f, 3.0f, 7.0f});
+        fw::GameObject *area = Volume("ParkedArea" + n, "Untagged", parked, walkIn.parkedArea);
         area->AddComponent<TractorTrigger>()->TrctorIndex = static_cast<std::int32_t>(v);
     }
 
-    for (std::size_t l = 0; l < c.levels.size(); ++l) {
-        g->Levels.emplace_back(LayLevel(static_cast<int>(l), *g));
-        g->LevelTime.push_back(c.levels[l].time);
-        g->levelInstructions.push_back(c.levels[l].instructions);
-    }
+    for (std::size_t l = 0; l < c.levels.size(); ++l)
+        g->Levels.emplace_back(LayLevel(static_cast<int>(l), c.levels[l], *g));
 
-    // The harvester and its wheat.
-    fw::GameObject *harvester = BuildVehicle("Harvester", {40.0f, 0.6f, -40.0f}, c.harvester);
+    // The harvester, parked at the harvest level's start.
+    fw::GameObject *harvester =
+        BuildVehicle("Harvester", c.levels.at(kHarvestLevel).start.at, c.harvester);
     // Woken only for the harvest level, which drives it at once: no kinematic sleep here.
     harvester->GetComponent<fw::Rigidbody>()->isKinematic = false;
     auto *h = harvester->AddComponent<Harvestor>();
     h->Roller = Anim("Reel", harvester);
     h->objects = Anim("ReelParts", harvester);
     g->Harvestor = harvester;
-    g->HarvestorRedCube = WithChild0("HarvesterRedCube");
+    g->HarvestorRedCube = WithChild0("HarvesterRedCube", harvester);
     g->ParticalsHarv = WithChild0("HarvestFireworks");
-    g->HarvestorSscene = Hidden("HarvesterScene");
-    LayWheat(g->Levels.at(kHarvestLevel).get(),
-             g->Position.at(kHarvestLevel)->transform().position() + glm::vec3{0, 0, 8});
+    fw::GameObject *harvestCut = CutScene(
+        "HarvesterScene", harvestScene ? harvestScene->harvesterScene : std::optional<Pose>());
+    auto *reel = Obj("HarvesterSceneReel", harvestCut)->AddComponent<ObjectRotation>();
+    reel->speed = 90.0f;
+    reel->x = true;
+    g->HarvestorSscene = harvestCut;
 
-    // Work objects and cut-scenes.
-    g->TubewailPosition = Marker("TubewailPosition", {70.0f, 0.6f, 30.0f}, 270.0f);
-    g->TubewailScene = Hidden("TubewellScene");
-    g->Trolley = Obj("Trolley");
-    g->Trolley->transform().SetPosition({40.0f, 0.6f, 30.0f});
+    // The trolley, the tube-well and the pose markers of the attach sequences.
+    float lightest = 1e30f;
+    for (const auto &car : g->Player)
+        lightest = std::min(lightest, car->GetComponent<fw::Rigidbody>()->mass);
+    g->Trolley = LayTrolley(*trolleyLevel.trolley, g->Levels.at(4).get(), lightest);
+    follow->target = g->Trolley;
+    g->TubewailPosition = Marker("TubewailPosition", *trolleyLevel.tubewellPose);
+    g->TubewailScene = LayTubewellScene(trolleyLevel);
+    g->Attachpos = Marker("Attachpos", *trolleyLevel.attachPose);
+    g->Attachcube = Obj("AttachCube", g->Levels.at(4).get());
+    g->Attachcube->transform().SetPosition(trolleyLevel.trolley->at + glm::vec3{0, 2, 0});
+    g->L3AttachPosition = Marker("L3AttachPosition", *c.levels.at(2).attachPose);
+    g->L4AttachPosition = Marker("L4AttachPosition", *c.levels.at(3).attachPose);
+    g->L6AttachPosition = Marker("L6AttachPosition", *c.levels.at(5).attachPose);
     g->Cube = Obj("BlueCube");
-    g->Attachcube = Obj("AttachCube");
     g->L2CompleteField = Hidden("L2CompleteField");
-    g->L3AttachPosition = Marker("L3AttachPosition", {30.0f, 0.6f, 10.0f}, 90.0f);
-    g->L4AttachPosition = Marker("L4AttachPosition", {40.0f, 0.6f, 10.0f}, 90.0f);
-    g->L6AttachPosition = Marker("L6AttachPosition", {60.0f, 0.6f, 10.0f}, 90.0f);
-    g->Attachpos = Marker("Attachpos", {40.0f, 0.6f, 26.0f}, 0.0f);
-    for (int i = 0; i < 2; ++i) {
-        const std::string n = std::to_string(i);
-        g->Level2Triggers.emplace_back(Obj("L2Trigger" + n));
-        g->Level3Triggers.emplace_back(Obj("L3Trigger" + n));
-        g->Level4Triggers.emplace_back(WithChild0("L4Trigger" + n));
-        fw::GameObject *lifted = Hidden("L6Trigger" + n);
-        Obj("L6Trigger" + n + "Low", lifted);
-        g->Level6Triggers.emplace_back(lifted);
-    }
 
-    // The walk-in farmer.
+    // The walk-in farmer; its orbit camera goes with it when the vehicle is taken.
     fw::GameObject *farmer = Hidden("Farmer");
     farmer->tag = "Char";
-    farmer->transform().SetPosition({0.0f, 1.0f, -10.0f});
+    farmer->transform().SetPosition(walkIn.farmer->at);
+    farmer->transform().SetRotation(fw::Quat::Euler(0.0f, walkIn.farmer->yaw, 0.0f));
     auto *body = farmer->AddComponent<fw::Rigidbody>();
+    body->freezeRotation = true;
     farmer->AddComponent<fw::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
     auto *walk = farmer->AddComponent<SimpleJoystickController>();
     auto *legs = farmer->AddComponent<fw::Animator>();
@@ -226,10 +337,11 @@ void BuildGamePlay(const Content &c) {
     skin->farmerRenderer = model;
     skin->materialTextureSets = c.farmerSkins;
     g->Farmer = farmer;
-    fw::GameObject *followCam = Obj("FarmerCamera");
-    followCam->AddComponent<CameraFollow>()->target = farmer;
-    auto *orbit = followCam->AddComponent<SimpleCameraRotate>();
-    walk->cameraTransform = followCam;
+    fw::GameObject *orbitCam = Obj("FarmerCamera", farmer);
+    orbitCam->AddComponent<fw::Camera>();
+    auto *orbit = orbitCam->AddComponent<SimpleCameraRotate>();
+    orbit->target = farmer;
+    walk->cameraTransform = orbitCam;
 
     BuildGamePlayHud(c, *g, *walk, *orbit);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AutopilotRoute.h"
 #include "SceneKit.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
@@ -145,6 +146,7 @@ void RegisterAll(fw::Engine &engine, Content content) {
     if (content.layout.empty())
         content.layout = Layout::Load(Layout::DefaultFile());
     CheckLevelPages(content);
+    NoteContentCounts(content.vehiclePrices.size(), content.levels.size());
     auto c = std::make_shared<const Content>(std::move(content));
     engine.RegisterScene("Boot", BootBuildIndex, [c] { BuildBoot(*c); });
     engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });

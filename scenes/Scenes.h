@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "Content.h"
+
+class GamePlay;
 
 namespace fw {
 class Engine;
@@ -35,7 +38,10 @@ void BuildBoot(const Content &c);
 void BuildSplash(const Content &c);
 void BuildIntro(const Content &c);
 void BuildMainMenu(const Content &c);
-void BuildGamePlay(const Content &c);
+// `addController` adds the level controller to the scene's root object (tests add one that
+// opens its run-time state); by default a GamePlay.
+void BuildGamePlay(const Content &c,
+                   const std::function<GamePlay *(fw::GameObject &)> &addController = {});
 
 // A vehicle asleep where it is parked: inactive, its car controller off, kinematic, until the
 // level wakes it. Its object stands at the centre of mass, `at`.

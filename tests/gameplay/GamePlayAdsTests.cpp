@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "GameplayScene.h"
+#include "ShippedGameplay.h"
 #include "tests/ads/AdFormatsTestUtil.h"
 
 using namespace fw;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "GameplayScene.h"
+#include "ShippedGameplay.h"
 #include "gameplay/GameplayHooks.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/Trailer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "GameplayScene.h"
+#include "ShippedGameplay.h"
 #include "platform/vehicle/DrivingControls.h"
 
 using namespace fw;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameplayScene.h"
+#include "ShippedGameplay.h"
 
 using namespace fw;
 

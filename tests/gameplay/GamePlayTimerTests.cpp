@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "GameplayScene.h"
+#include "ShippedGameplay.h"
 
 using namespace fw;
 

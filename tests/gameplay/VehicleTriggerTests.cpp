@@ -1,7 +1,7 @@
 // The vehicle script: its trigger table, work start, exits, crashes and delayed call.
 #include <string>
 
-#include "VehicleTriggerScene.h"
+#include "ShippedGameplay.h"
 
 namespace {
 
@@ -54,10 +54,11 @@ TEST_F(VehicleTriggerTest, ACameraObjectWithoutChaseCameraLeavesTheSmoothingIdle
 
 TEST_F(VehicleTriggerTest, EveryEntryTunesTheVehicleAndAimsTheSmoothingAt14) {
     fw::CarController &car = s.car(1);
-    const float torque = car.maxEngineTorque;
-    const fw::DriveType drive = car.driveType;
-    EXPECT_NE(torque, 300.0f);
-    EXPECT_NE(drive, fw::DriveType::AllWheel);
+    // Before its first entry the vehicle keeps the handling the content gives it.
+    const scenes::VehicleTuning tuned = FixtureContent().garageVehicles.at(1);
+    EXPECT_FLOAT_EQ(car.maxEngineTorque, tuned.engineTorque);
+    EXPECT_FLOAT_EQ(car.maxSpeed, tuned.maxSpeed);
+    EXPECT_EQ(car.driveType, tuned.drive);
 
     for (const char *tag : {"Untagged", "complate", "lineR", "nothing we know"}) {
         car.maxEngineTorque = 600.0f;
@@ -367,8 +368,7 @@ TEST_F(VehicleTriggerTest, AMissingReferenceEndsOnlyTheEntryInProgress) {
 
 TEST_F(VehicleTriggerTest, PhysicsReportsReachTheVehicleScript) {
     // A real overlap: the vehicle's own box inside a crop-unit volume.
-    fw::Collider &box = *s.vehicle(1)->AddComponent<fw::BoxCollider>();
-    (void)box;
+    ASSERT_NE(s.vehicle(1)->GetComponent<fw::BoxCollider>(), nullptr);
     fw::Collider &crop = VolumeWithChildren("greenwheat", 1);
     crop.gameObject().transform().SetPosition(s.vehicle(1)->transform().position());
     engine.Simulate(0.1f);

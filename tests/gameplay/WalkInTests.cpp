@@ -1,7 +1,7 @@
 // The walk-in level on foot: the joystick, the farmer's walk and the parked-vehicle areas.
 #include <cmath>
 
-#include "VehicleTriggerScene.h"
+#include "ShippedGameplay.h"
 #include "gameplay/CustomJoystick.h"
 #include "gameplay/SimpleJoystickController.h"
 #include "gameplay/TractorTrigger.h"

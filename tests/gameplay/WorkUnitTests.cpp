@@ -1,5 +1,5 @@
 // The harvester's wheat units and the work-unit objects that count on the vehicle script.
-#include "VehicleTriggerScene.h"
+#include "ShippedGameplay.h"
 #include "gameplay/Harvestor.h"
 #include "gameplay/ObjectEnabl.h"
 

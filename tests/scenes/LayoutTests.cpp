@@ -177,13 +177,14 @@ TEST(Layout, LevelPagesMustShareTheButtonsEvenly) {
 }
 
 TEST(Layout, ABadFileStopsTheStartNamingItsKey) {
-    // The content folder with the shipped content and a layout that misses a size.
+    // The content folder with the shipped content and levels and a layout that misses a size.
     const std::filesystem::path shipped = fw::Paths::ContentDir();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("furrow-layout-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(shipped / "content.json", dir / "content.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char *file : {"content.json", "levels.json"})
+        std::filesystem::copy_file(shipped / file, dir / file,
+                                   std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / "layout.json") << R"({"scenes": {"Splash": {"AcceptBtn": {}}}})";
     fw::Paths::SetContentDir(dir);
     std::string error;
@@ -224,11 +225,12 @@ TEST(LayoutCheck, ShippedScreensPassAndAnOversizedLabelDoesNot) {
     c.layout = Layout::Parse(patched.dump(), "layout.json");
     const scenes::LayoutReport big = scenes::CheckLayout(c, font);
     ASSERT_FALSE(big.ok());
-    EXPECT_NE(big.problems.front().find("GamePlay/GameplayUI/InstructionPanel: 'InstructionText' "
-                                        "text \"Pick up the plough and work the lines of the "
-                                        "field\" at size 150 needs"),
+    const std::string first = big.problems.front();
+    const std::string walkIn = c.levels.at(0).instructions;
+    EXPECT_NE(first.find("GamePlay/GameplayUI/InstructionPanel: 'InstructionText' text \"" +
+                         walkIn + "\" at size 150 needs"),
               std::string::npos)
-        << big.problems.front();
+        << first;
     fw::PlayerPrefs::Close();
     fw::Log::SetEcho(true);
 }
