@@ -10,6 +10,10 @@ struct AppOptions {
     std::string dataDir;  // empty: the default data folder
     int frames = -1;      // headless: stop after this many frames (-1: until quit)
     std::string script;   // headless: script file, "-" for standard input
+    // Window screenshot: the PNG to write after `at` seconds of fixed frames, the window size.
+    std::string screenshot;
+    float at = -1.0f;
+    int width = 0, height = 0;
 };
 
 // Parses the command line; on a bad flag returns nothing and fills `error`.

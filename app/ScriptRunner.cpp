@@ -506,12 +506,17 @@ ScriptRunner::ScriptRunner(fw::Engine &engine, std::ostream &out, std::ostream &
     : engine_(engine), out_(out), err_(err), logStart_(logStart) {}
 
 void ScriptRunner::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames && !Stopped(); ++i)
         engine_.Step();
 }
 
 void ScriptRunner::AdvanceSeconds(float seconds) {
-    engine_.Simulate(seconds);
+    if (!stop_) {
+        engine_.Simulate(seconds);
+        return;
+    }
+    const int frames = static_cast<int>(std::ceil(seconds / fw::Engine::kHeadlessFrame - 1e-4));
+    AdvanceFrames(frames);
 }
 
 int PrintScriptErrors(const ParsedScript &script, std::ostream &err) {
@@ -526,6 +531,10 @@ int ScriptRunner::Run(const ParsedScript &script) {
         return PrintScriptErrors(script, err_);
     logMark = logStart_;
     for (const ScriptLine &line : script.lines) {
+        if (Stopped()) {
+            out_ << "script: stopped after " << (&line - script.lines.data()) << " commands\n";
+            return 0;
+        }
         std::string failure;
         const fw::ScriptCommand *cmd = fw::ScriptCommands::Find(line.command);
         if (!cmd || !cmd->run) {
