@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Layout.h"
 #include "menus/MaterialTextureSet.h"
 
 namespace scenes {
@@ -47,6 +48,9 @@ struct Content {
     // Field name of RemoteConfigurationSetting -> its scene value.
     std::map<std::string, bool> remoteBoolFallbacks;
     std::map<std::string, int> remoteIntFallbacks;
+
+    // Where the screens' elements sit (data/layout.json, read beside this file).
+    Layout layout;
 
     // Throws ContentError naming the key (as "a.b[2].c") that is missing or of the wrong kind.
     static Content Load(const std::filesystem::path &file);

@@ -1,6 +1,7 @@
 // The gameplay scene: the level controller with its panels and buttons, two vehicles (children
 // 0..4, each with its tools and trigger script), the harvester, the walk-in farmer, the parked
 // areas, and per level an object group holding the job's volumes and its finish volume.
+#include "GamePlayHud.h"
 #include "SceneKit.h"
 #include "Scenes.h"
 #include "gameplay/CameraDragArea.h"
@@ -242,76 +243,7 @@ void BuildGamePlay(const Content &c) {
     auto *orbit = followCam->AddComponent<SimpleCameraRotate>();
     walk->cameraTransform = followCam;
 
-    // The on-screen interface.
-    fw::GameObject *ui = Obj("GameplayUI");
-    fw::GameObject *joy = Hidden("Joystick", ui);
-    auto *stick = joy->AddComponent<CustomJoystick>();
-    stick->background = joy->AddComponent<fw::RectTransform>();
-    stick->handle = Obj("Knob", joy)->AddComponent<fw::RectTransform>();
-    walk->joystick = stick;
-    g->joystickk = joy;
-    fw::GameObject *drag = Hidden("DragImage", ui);
-    drag->AddComponent<CameraDragArea>()->cameraScript = orbit;
-    g->DragImage = drag;
-
-    g->BlackScreen = Hidden("BlackScreen", ui);
-    g->BlackPanel = Hidden("BlackPanel", ui);
-    fw::GameObject *driveBtn = Hidden("DriveBtn", ui);
-    Bind(driveBtn->AddComponent<fw::Button>(), g, &GamePlay::Drive);
-    g->DriveBtn = driveBtn;
-    fw::GameObject *engineBtn = Hidden("StartEngineBtn", ui);
-    Bind(engineBtn->AddComponent<fw::Button>(), g, &GamePlay::EngineStart);
-    g->StartEngineBtn = engineBtn;
-
-    fw::GameObject *instructions = Hidden("InstructionPanel", ui);
-    g->instructionText = Label("InstructionText", instructions);
-    Btn("OkBtn", instructions, g, &GamePlay::Ok);
-    g->InstructionPanel = instructions;
-
-    fw::GameObject *controls = Hidden("ControlButtons", ui);
-    Btn("PauseBtn", controls, g, &GamePlay::Pause);
-    for (auto [name, role] : {std::pair{"GasBtn", fw::DrivingButton::Role::Gas},
-                              std::pair{"BrakeBtn", fw::DrivingButton::Role::Brake},
-                              std::pair{"LeftBtn", fw::DrivingButton::Role::Left},
-                              std::pair{"RightBtn", fw::DrivingButton::Role::Right}})
-        Obj(name, controls)->AddComponent<fw::DrivingButton>()->role = role;
-    g->ControlButtons = controls;
-    auto *choice = Obj("ControlChoice", controls)->AddComponent<fw::UIControl>();
-    g->UIControl = choice;
-
-    g->Timer = Label("Timer", ui, "00:00");
-    g->currentlevel = Label("LevelNumber", ui, "00");
-    g->totalcoin.emplace_back(Label("LevelCash", ui));
-    fw::GameObject *bar = Hidden("ProgressBar", ui);
-    g->progressBar = bar->AddComponent<fw::Slider>();
-    g->percentageText = Label("PercentageText", bar);
-
-    fw::GameObject *pause = Hidden("PausePanel", ui);
-    Btn("ResumeBtn", pause, g, &GamePlay::Resume);
-    Btn("HomeBtn", pause, g, &GamePlay::Home);
-    Btn("RestartBtn", pause, g, &GamePlay::Restart);
-    Btn("MusicOnBtn", pause, g, &GamePlay::Music);
-    Btn("MusicOffBtn", pause, g, &GamePlay::MusicOff);
-    Btn("SoundOnBtn", pause, g, &GamePlay::Sound);
-    Btn("SoundOffBtn", pause, g, &GamePlay::SoundOff);
-    Btn("SteeringBtn", pause, g, &GamePlay::Steering);
-    Btn("TouchBtn", pause, g, &GamePlay::Touch);
-    g->PausePanel = pause;
-
-    fw::GameObject *complete = Hidden("CompletePanel", ui);
-    g->CompleteTimer = Label("CompleteTimer", complete, "00:00");
-    g->totalcoin.emplace_back(Label("CompleteCash", complete));
-    Btn("NextBtn", complete, g, &GamePlay::Next);
-    Btn("CompleteHomeBtn", complete, g, &GamePlay::Home);
-    Btn("CompleteRestartBtn", complete, g, &GamePlay::Restart);
-    Btn("DoubleRewardBtn", complete, g, &GamePlay::ShowAds);
-    g->CompletePanel = complete;
-
-    fw::GameObject *fail = Hidden("FailPanel", ui);
-    Btn("FailRestartBtn", fail, g, &GamePlay::Restart);
-    Btn("FailHomeBtn", fail, g, &GamePlay::Home);
-    Btn("SkipLevelBtn", fail, g, &GamePlay::SkipLevel);
-    g->FailPanel = fail;
+    BuildGamePlayHud(c, *g, *walk, *orbit);
 
     g->fireworks = Sound("FireworksSound", root);
     g->CompleteS = Sound("CompleteSound", root);

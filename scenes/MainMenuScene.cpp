@@ -1,5 +1,6 @@
 // The menu scene: main panel, settings, exit dialog, the chain garage -> mode -> weather ->
 // farmer -> environment -> level pages, the store and the daily reward.
+#include <algorithm>
 #include <memory>
 
 #include "SceneKit.h"
@@ -21,9 +22,6 @@ namespace scenes {
 namespace {
 
 using namespace kit;
-
-// Level buttons per page; the walk-in level's own button sits on page 0 beside them.
-constexpr int kButtonsPerPage = 4;
 
 // The purchase dialogs of a shop panel (garage, farmer): bought, with its price, and low cash.
 template <class Shop>
@@ -84,8 +82,10 @@ void LayFarmer(MainMenu &menu, fw::GameObject *panel, const Content &c) {
 
 void LayLevels(fw::GameObject *panel, const Content &c) {
     auto *l = panel->AddComponent<LevelSelection>();
-    const int buttons = static_cast<int>(c.levels.size()) - 1; // level 0 has its own button
-    const int pages = (buttons + kButtonsPerPage - 1) / kButtonsPerPage;
+    // Level 0 has its own button, on page 0 beside the others.
+    const int buttons = static_cast<int>(c.levels.size()) - 1;
+    const int pages = c.layout.levelPages();
+    const int perPage = std::max(1, buttons / pages);
     for (int p = 0; p < pages; ++p)
         l->Panel.emplace_back(Hidden("LevelPage" + std::to_string(p), panel));
     // The walk-in level is always open.
@@ -94,7 +94,7 @@ void LayLevels(fw::GameObject *panel, const Content &c) {
     // Position i opens when level i is done, and plays level i + 1.
     for (int i = 0; i < buttons; ++i) {
         const int level = i + 1;
-        fw::GameObject *page = l->Panel.at(static_cast<std::size_t>(i / kButtonsPerPage)).get();
+        fw::GameObject *page = l->Panel.at(static_cast<std::size_t>(i / perPage)).get();
         fw::GameObject *b = Obj("LevelBtn" + std::to_string(level), page);
         Obj("Lock", b);
         b->AddComponent<fw::Button>()->onClick.AddListener(
@@ -174,9 +174,6 @@ void BuildMainMenu(const Content &c) {
     Btn("YesBtn", exit, m, &MainMenu::Yes);
     Btn("NoBtn", exit, m, &MainMenu::No);
 
-    m->loading = Hidden("loading", root);
-    m->adFailPanel = Hidden("adFailPanel", root);
-
     fw::GameObject *garage = Hidden("GaragePanel", root);
     m->GaragePanel = garage;
     LayGarage(*m, garage, c);
@@ -216,6 +213,20 @@ void BuildMainMenu(const Content &c) {
     auto *claim = Obj("ClaimBtn", daily)->AddComponent<fw::Button>();
     claim->onClick.AddListener([t = fw::Ref<fw::DailyReward>(calendar)] { t->Claim(); });
     Toggle("DailyRewardBack", daily, daily, false);
+
+    // Covers last, over every panel.
+    m->loading = Hidden("loading", root);
+    m->adFailPanel = Hidden("adFailPanel", root);
+    c.layout.LayOut("MainMenu", *root);
+}
+
+void CheckLevelPages(const Content &c) {
+    const int buttons = static_cast<int>(c.levels.size()) - 1;
+    const int pages = c.layout.levelPages();
+    if (buttons < 1 || buttons % pages != 0)
+        throw ContentError(c.layout.fileName() + ": level_pages.pages: " + std::to_string(pages) +
+                           " pages cannot share " + std::to_string(buttons) +
+                           " level buttons evenly (every page must hold as many)");
 }
 
 } // namespace scenes

@@ -115,6 +115,8 @@ void BuildSplash(const Content &c) {
     fw::GameObject *noAd = Hidden("NoAdLoaded", adsObject);
     Label("NoAdText", noAd, "No video available right now");
     ads->NoAdLoaded = noAd;
+    // The ad component outlives the splash; its popup has a canvas of its own, over the scenes'.
+    c.layout.LayOut("Ads", *adsObject);
 
     fw::GameObject *remoteObject = Obj("RemoteConfigurationSetting");
     auto *remote = remoteObject->AddComponent<RemoteConfigurationSetting>();
@@ -142,6 +144,7 @@ void BuildSplash(const Content &c) {
     Label("LoadingText", loading, "Loading...");
     splash->PrivacyPanel = privacy;
     splash->LoadingPanel = loading;
+    c.layout.LayOut("Splash", *root);
 }
 
 void BuildIntro(const Content &c) {
@@ -162,10 +165,15 @@ void BuildIntro(const Content &c) {
     fw::GameObject *loading = Hidden("LoadingPenal", root);
     intro->LoadingPenal = loading;
     intro->loadingSlider = Obj("LoadingSlider", loading)->AddComponent<fw::Slider>();
+    intro->loadingSlider->interactable = false; // a loading bar, not a control
+    c.layout.LayOut("IntroScene", *root);
 }
 
 void RegisterAll(fw::Engine &engine, Content content) {
     ApplyFallbacks(nullptr, content); // a bad name fails here, not at the first scene load
+    if (content.layout.empty())
+        content.layout = Layout::Load(Layout::DefaultFile());
+    CheckLevelPages(content);
     auto c = std::make_shared<const Content>(std::move(content));
     engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
     engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });

@@ -18,6 +18,9 @@ void RegisterAll(fw::Engine &engine);
 // The same with content already read (tests).
 void RegisterAll(fw::Engine &engine, Content content);
 
+// The level pages need a whole number of level buttons per page; throws ContentError otherwise.
+void CheckLevelPages(const Content &c);
+
 // One builder per scene; each runs inside the engine's scene build.
 void BuildSplash(const Content &c);
 void BuildIntro(const Content &c);

@@ -1,7 +1,9 @@
 #pragma once
 // Visible UI elements. A graphic that is active, enabled and a raycast target takes pointer
 // events over its rectangle and hides what lies under it.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "RectTransform.h"
 #include "platform/engine/Color.h"
@@ -21,10 +23,21 @@ public:
     }
 };
 
+// The shapes a sprite name stands for; the window draws them in code, so no image file is needed.
+// An empty name is the plain rectangle.
+inline constexpr std::array<std::string_view, 10> kSpriteNames{
+    "", "rounded", "circle", "ring", "arrow-left", "arrow-right", "pause", "lock", "coin", "bar"};
+bool IsSpriteName(std::string_view name);
+
 class Image : public Graphic {
 public:
     std::string texture;     // texture name or path; empty draws the colour alone
+    std::string sprite;      // one of kSpriteNames, drawn in `color` over the rectangle
     float fillAmount = 1.0f; // share drawn, 0..1, filled left to right
+
+    // The colour to draw now: on a button or slider, the look of its state (see
+    // Selectable::StateColor), else `color`.
+    Color DrawColor() const;
 };
 
 enum class TextAnchor {
@@ -44,8 +57,9 @@ enum class TextAnchor {
 class Text : public Graphic {
 public:
     std::string text;
-    int fontSize = 14;
+    int fontSize = 14; // line height in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true; // break between words to stay inside the rectangle's width
 
     Text() {
         color = Color{0.2f, 0.2f, 0.2f, 1.0f};

@@ -9,6 +9,12 @@
 
 namespace fw {
 
+Color Selectable::StateColor() const {
+    if (!interactable || !isActiveAndEnabled())
+        return colors.disabled;
+    return pressed_ ? colors.pressed : colors.normal;
+}
+
 bool Button::Click() {
     if (!IsInteractable())
         return false;

@@ -5,14 +5,35 @@
 
 #include "PointerEventData.h"
 #include "UIEvent.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 
 namespace fw {
 
+// The looks of a control, as colours for its image.
+struct ColorBlock {
+    Color normal = Colors::White;
+    Color pressed{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+    ColorBlock colors;
+
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // Held down by a pointer that went down on it and has not been released.
+    bool isPressed() const { return pressed_ && IsInteractable(); }
+    // Not interactable, then pressed, then normal.
+    Color StateColor() const;
+
+    void OnPointerDown(PointerEventData &) override { pressed_ = true; }
+    void OnPointerUp(PointerEventData &) override { pressed_ = false; }
+    void OnDisable() override { pressed_ = false; }
+
+protected:
+    bool pressed_ = false;
 };
 
 class Button : public Selectable, public PointerClickHandler {
@@ -45,8 +66,14 @@ public:
     // Sets the value without telling onValueChanged (scene set-up, restoring state).
     void SetValueWithoutNotify(float v);
 
+    // The filled part of the bar, left of the value.
+    Color fillColor{0.3f, 0.7f, 0.3f, 1.0f};
+
     // Dragging on the bar moves the value to the pointer.
-    void OnPointerDown(PointerEventData &e) override { FollowPointer(e); }
+    void OnPointerDown(PointerEventData &e) override {
+        Selectable::OnPointerDown(e);
+        FollowPointer(e);
+    }
     void OnDrag(PointerEventData &e) override { FollowPointer(e); }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "Graphic.h"
+#include "RectTransform.h"
 #include "Selectable.h"
 #include "UISystem.h"
 #include "platform/engine/Engine.h"
@@ -143,15 +144,48 @@ Text *TextOf(GameObject *o) {
     return o->GetComponentInChildren<Text>(true);
 }
 
+std::string Point(glm::vec2 p) {
+    return "(" + script::FormatFloat(std::round(p.x * 10.0f) / 10.0f) + ", " +
+           script::FormatFloat(std::round(p.y * 10.0f) / 10.0f) + ")";
+}
+
+// Why a press at the centre of `o` would not reach it, or empty when it would.
+std::string WhyUnreachable(const GameObject &o, glm::vec2 screen) {
+    if (!RectTransform::CanvasOf(o))
+        return "'" + o.name + "' is not under a canvas";
+    const glm::vec2 canvas = Canvas::ScreenToCanvas(screen);
+    if (screen.x < 0.0f || screen.y < 0.0f || screen.x > static_cast<float>(Screen::width) ||
+        screen.y > static_cast<float>(Screen::height))
+        return "'" + o.name + "' is off-screen: its centre " + Point(canvas) +
+               " lies outside the canvas of " + Point(Canvas::Size());
+    GameObject *top = UISystem::RaycastTop(screen);
+    if (!top)
+        return "nothing at the centre " + Point(canvas) + " of '" + o.name +
+               "' takes the pointer (no graphic there is a raycast target)";
+    if (UISystem::EventTarget(screen) != &o)
+        return "'" + o.name + "' is covered by '" + top->name + "' at its centre " + Point(canvas);
+    return "";
+}
+
+// Presses and releases at the button's centre through the UI's pointer path, as a finger would.
 std::string ClickCommand(ScriptContext &ctx, const Args &a) {
     auto all = script::FindObjects(a.at(0));
     for (GameObject *o : all) {
         Button *b = o->GetComponent<Button>();
-        if (b && b->IsInteractable()) {
-            b->Click();
+        if (!b || !b->IsInteractable())
+            continue;
+        const glm::vec2 centre = RectTransform::ScreenRectOf(*o).center();
+        if (std::string why = WhyUnreachable(*o, centre); !why.empty())
+            return ScriptMismatch("a press at the centre of '" + a.at(0) + "' reaching it", why);
+        UISystem &ui = UISystem::Get();
+        ui.PointerDown(centre);
+        ui.PointerUp(centre);
+        ctx.AdvanceFrames(1);
+        // The press lands in the frame's input phase, after that frame's load phase: a scene the
+        // click asked for loads in the next frame, which belongs to the click too.
+        if (ctx.engine().HasPendingSceneLoad())
             ctx.AdvanceFrames(1);
-            return "";
-        }
+        return "";
     }
     return ScriptMismatch("an active, interactable Button on '" + a.at(0) + "'",
                           WhyNotClickable(a.at(0), all));
@@ -216,6 +250,32 @@ std::string ExpectSlider(ScriptContext &, const Args &a) {
     return "";
 }
 
+// The element's rectangle in canvas units: its lower left corner, width and height.
+std::string ExpectRect(ScriptContext &, const Args &a) {
+    float want[4];
+    for (int i = 0; i < 4; ++i)
+        want[i] = *script::ParseFloat(a.at(static_cast<std::size_t>(i) + 1));
+    const float tolerance = a.size() > 5 ? *script::ParseFloat(a[5]) : 0.5f;
+    std::string expected = "rect of '" + a.at(0) + "' at";
+    for (int i = 1; i <= 4; ++i)
+        expected += " " + a.at(static_cast<std::size_t>(i));
+    expected += " (within " + script::FormatFloat(tolerance) + ")";
+    GameObject *o = script::FindPreferActive(a.at(0));
+    if (!o)
+        return ScriptMismatch(expected, "no object named '" + a.at(0) + "'");
+    if (!RectTransform::CanvasOf(*o))
+        return ScriptMismatch(expected, "'" + o->name + "' is not under a canvas");
+    const Rect r = RectTransform::CanvasRectOf(*o);
+    const float got[4] = {r.min.x, r.min.y, r.size().x, r.size().y};
+    std::string found = "rect at";
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        found += " " + script::FormatFloat(std::round(got[i] * 100.0f) / 100.0f);
+        ok = ok && std::fabs(got[i] - want[i]) <= tolerance;
+    }
+    return ok ? "" : ScriptMismatch(expected, found);
+}
+
 } // namespace
 
 void RegisterUIScriptCommands() {
@@ -236,6 +296,18 @@ void RegisterUIScriptCommands() {
                                   return "";
                               },
                               TouchCommand});
+    ScriptCommands::Register({"expect-rect", "expect-rect NAME X Y W H [TOLERANCE]",
+                              [](const Args &a) -> std::string {
+                                  if (a.size() != 5 && a.size() != 6)
+                                      return "needs 5 or 6 arguments";
+                                  for (std::size_t i = 1; i < a.size(); ++i)
+                                      if (!script::ParseFloat(a[i]))
+                                          return "'" + a[i] + "' is not a number";
+                                  if (a.size() == 6 && *script::ParseFloat(a[5]) < 0.0f)
+                                      return "TOLERANCE must not be negative";
+                                  return "";
+                              },
+                              ExpectRect});
     ScriptCommands::Register({"expect-text", "expect-text NAME TEXT",
                               [](const Args &a) { return Exactly(a, 2); }, ExpectText, 1});
     ScriptCommands::Register(

@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
 
 using namespace furrow;
 using fw::GameObject;
@@ -30,7 +31,7 @@ struct DragPad : fw::Behaviour {
 };
 
 // A small menu: Canvas/Main/Play opens Canvas/Garage, whose Buy button is locked; Cash shows a
-// label; a Music source; a drag pad in the corner.
+// label; a Music source; a drag pad in the corner; three buttons out of a finger's reach.
 struct RunnerTest : ::testing::Test {
     fw::Engine engine;
     std::ostringstream out, err;
@@ -79,6 +80,12 @@ struct RunnerTest : ::testing::Test {
             auto mixer = fw::AudioMixer::Get("Main");
             mixer->ExposeParameter("Music", 0.0f);
             pad = Element("Pad", canvas, {1600, 0}, {320, 320})->AddComponent<DragPad>();
+            // Buttons a finger cannot reach: past the right edge, under a sheet drawn over it,
+            // and outside any canvas.
+            Element("Offscreen", canvas, {2000, 500}, {100, 100})->AddComponent<fw::Button>();
+            Element("Covered", main, {100, 800}, {100, 100})->AddComponent<fw::Button>();
+            Element("Sheet", canvas, {50, 750}, {300, 300});
+            GameObject::Create("Loose")->AddComponent<fw::Button>();
         });
         engine.RegisterScene("Other", 1, [] { GameObject::Create("OtherRoot"); });
         engine.LoadSceneNow(0);
@@ -141,9 +148,10 @@ expect-active OtherRoot
               fw::NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_EQ(fw::SystemInfo::systemMemorySize(), 1024);
     EXPECT_EQ(fw::PlayerPrefs::GetString("Name"), "Old  McDonald");
-    // 2 clicks + 30 frames of waiting + 3 frames + 1 for the scene command (the click on Back
-    // asks for a load, which its own frame carries out).
-    EXPECT_EQ(fw::Time::frameCount - frame0, 36);
+    // 2 clicks + 30 frames of waiting + 3 frames + 1 for the scene command, and 1 more for the
+    // click on Back: it lands in its frame's input phase and asks for a load, which the next
+    // frame carries out.
+    EXPECT_EQ(fw::Time::frameCount - frame0, 37);
 }
 
 TEST_F(RunnerTest, MalformedLinesAreReportedWithNumbersAndNothingRuns) {
@@ -192,6 +200,16 @@ TEST_F(RunnerTest, FailedCheckShowsLineExpectedAndFound) {
         {"click Cash", "line 1 failed", "interactable Button", "'Cash' (active) has no Button"},
         {"click Canvas/Garage/Nope", "line 1 failed", "Button on 'Canvas/Garage/Nope'",
          "no object named"},
+        {"click Covered", "line 1 failed", "a press at the centre of 'Covered' reaching it",
+         "'Covered' is covered by 'Sheet' at its centre (150, 850)"},
+        {"click Offscreen", "line 1 failed", "a press at the centre of 'Offscreen' reaching it",
+         "'Offscreen' is off-screen: its centre (2050, 550) lies outside the canvas of (1920, "
+         "1080)"},
+        {"click Loose", "line 1 failed", "reaching it", "'Loose' is not under a canvas"},
+        {"expect-rect Play 800 500 300 99", "line 1 failed",
+         "rect of 'Play' at 800 500 300 99 (within 0.5)", "rect at 800 500 300 100"},
+        {"expect-rect Loose 0 0 1 1", "line 1 failed", "rect of 'Loose'",
+         "'Loose' is not under a canvas"},
         {"expect-pref Missing 1", "line 1 failed", "\"Missing\" = 1", "no key \"Missing\""},
         {"set-pref int Cash 5\nexpect-pref Cash 6", "line 2 failed", "\"Cash\" = 6", "int 5"},
         {"set-pref string S a\nexpect-pref S b", "line 2 failed", "\"S\" = \"b\"", "string \"a\""},
@@ -221,6 +239,46 @@ TEST_F(RunnerTest, FailedCheckShowsLineExpectedAndFound) {
         EXPECT_EQ(out.str(), "") << "no closing line after a failure";
         TearDown();
     }
+}
+
+TEST_F(RunnerTest, ExpectRectReadsCanvasUnitsWithATolerance) {
+    fw::Screen::width = 960; // half the reference: canvas units stay as laid out
+    fw::Screen::height = 540;
+    EXPECT_EQ(Run("expect-rect Play 800 500 300 100\nexpect-rect Canvas/Main/Play 803 498 300 100 "
+                  "3\nexpect-rect Main 0 0 1920 1080 0"),
+              0)
+        << err.str();
+    fw::Screen::width = 1920;
+    fw::Screen::height = 1080;
+    EXPECT_EQ(Run("expect-rect Play 1 2 3\nexpect-rect Play 1 2 3 4 -1\nexpect-rect Play a 2 3 4"),
+              2);
+    for (const char *want : {"line 1: needs 5 or 6 arguments", "line 2: TOLERANCE must not be",
+                             "line 3: 'a' is not a number"})
+        EXPECT_NE(err.str().find(want), std::string::npos) << want << "\n" << err.str();
+}
+
+TEST_F(RunnerTest, ClickPressesThroughThePointerPath) {
+    // The button's object hears the pointer go down and up at its centre, as under a finger.
+    struct Presses : fw::Behaviour {
+        std::vector<std::string> seen;
+        void OnPointerDown(fw::PointerEventData &e) override {
+            seen.push_back("down " + std::to_string(int(e.position.x)) + "," +
+                           std::to_string(int(e.position.y)));
+        }
+        void OnPointerUp(fw::PointerEventData &e) override {
+            seen.push_back("up " + std::to_string(int(e.position.x)) + "," +
+                           std::to_string(int(e.position.y)));
+        }
+    };
+    fw::Screen::width = 960;
+    fw::Screen::height = 540;
+    GameObject *play = GameObject::Find("Play");
+    auto *presses = play->AddComponent<Presses>();
+    EXPECT_EQ(Run("click Play\nexpect-active Garage"), 0) << err.str();
+    EXPECT_EQ(presses->seen, (std::vector<std::string>{"down 475,275", "up 475,275"}));
+    EXPECT_FALSE(play->GetComponent<fw::Button>()->isPressed());
+    fw::Screen::width = 1920;
+    fw::Screen::height = 1080;
 }
 
 TEST_F(RunnerTest, CommandsAfterAFailureDoNotRun) {

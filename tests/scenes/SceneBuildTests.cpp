@@ -33,7 +33,10 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
 #include "scenes/Scenes.h"
 
@@ -310,3 +313,27 @@ TEST_F(SceneBuild, UnknownRemoteFallbackIsRefusedAtRegistration) {
 }
 
 } // namespace
+
+TEST_F(SceneBuild, WalkInHudTakesTouchesOnItsCanvas) {
+    LevelSelection::LevelNo = 0;
+    Load(scenes::GamePlayBuildIndex, 2.0f);
+    EXPECT_EQ(Errors(), "");
+    fw::GameObject &joy = Find("Joystick");
+    ASSERT_TRUE(joy.activeInHierarchy());
+    // The stick takes a touch on it; anywhere the buttons leave free the drag area does.
+    const glm::vec2 centre = fw::RectTransform::ScreenRectOf(joy).center();
+    EXPECT_EQ(fw::UISystem::EventTarget(centre), &joy);
+    EXPECT_EQ(fw::UISystem::EventTarget(fw::Canvas::CanvasToScreen({960.0f, 700.0f})),
+              &Find("DragImage"));
+    // Pushing the stick forward walks the farmer.
+    fw::GameObject &farmer = Find("Farmer");
+    const glm::vec3 from = farmer.transform().position();
+    fw::UISystem::Get().PointerDown(centre);
+    fw::UISystem::Get().PointerDrag(centre + glm::vec2(0.0f, 170.0f));
+    engine.Simulate(1.0f);
+    fw::UISystem::Get().PointerUp(centre + glm::vec2(0.0f, 170.0f));
+    engine.Step();
+    const glm::vec3 to = farmer.transform().position();
+    EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 0.5f);
+    EXPECT_EQ(Errors(), "");
+}
