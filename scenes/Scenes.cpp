@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Models.h"
 #include "SceneKit.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
@@ -177,8 +178,16 @@ void RegisterAll(fw::Engine &engine, Content content) {
     auto c = std::make_shared<const Content>(std::move(content));
     engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
     engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
-    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c] { BuildGamePlay(*c); });
-    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c] { BuildMainMenu(*c); });
+    // The looks of the built objects come last, so they dress whatever the builders laid out.
+    auto models = std::make_shared<const Models>(Models::Load(Models::DefaultFile()));
+    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c, models] {
+        BuildGamePlay(*c);
+        models->Dress("GamePlay");
+    });
+    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c, models] {
+        BuildMainMenu(*c);
+        models->Dress("MainMenu");
+    });
 }
 
 void RegisterAll(fw::Engine &engine) {

@@ -47,9 +47,45 @@ bool HasImageBelow(const GameObject &o) {
 
 } // namespace
 
+void DrawSprite(ImDrawList &dl, const std::string &sprite, ImVec2 a, ImVec2 b, unsigned colour) {
+    const float w = b.x - a.x, h = b.y - a.y, m = std::min(w, h);
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    if (sprite.empty()) {
+        dl.AddRectFilled(a, b, colour);
+    } else if (sprite == "rounded") {
+        dl.AddRectFilled(a, b, colour, std::min(m * 0.3f, 28.0f * Canvas::ScaleFactor()));
+    } else if (sprite == "bar") {
+        dl.AddRectFilled(a, b, colour, m * 0.5f);
+    } else if (sprite == "circle") {
+        dl.AddCircleFilled(c, m * 0.5f, colour, 48);
+    } else if (sprite == "ring") {
+        dl.AddCircle(c, m * 0.44f, colour, 48, m * 0.12f);
+    } else if (sprite == "coin") {
+        dl.AddCircleFilled(c, m * 0.5f, colour, 40);
+        dl.AddCircle(c, m * 0.34f, IM_COL32(0, 0, 0, 70), 40, m * 0.07f);
+    } else if (sprite == "arrow-left" || sprite == "arrow-right") {
+        const float d = sprite == "arrow-left" ? -1.0f : 1.0f;
+        dl.AddTriangleFilled(ImVec2(c.x + d * m * 0.4f, c.y),
+                             ImVec2(c.x - d * m * 0.3f, c.y - m * 0.4f),
+                             ImVec2(c.x - d * m * 0.3f, c.y + m * 0.4f), colour);
+    } else if (sprite == "pause") {
+        dl.AddRectFilled(ImVec2(c.x - m * 0.32f, c.y - m * 0.38f),
+                         ImVec2(c.x - m * 0.08f, c.y + m * 0.38f), colour, m * 0.05f);
+        dl.AddRectFilled(ImVec2(c.x + m * 0.08f, c.y - m * 0.38f),
+                         ImVec2(c.x + m * 0.32f, c.y + m * 0.38f), colour, m * 0.05f);
+    } else if (sprite == "lock") {
+        dl.AddRectFilled(ImVec2(c.x - m * 0.35f, c.y - m * 0.05f),
+                         ImVec2(c.x + m * 0.35f, c.y + m * 0.42f), colour, m * 0.06f);
+        dl.PathArcTo(ImVec2(c.x, c.y - m * 0.05f), m * 0.22f, 3.14159f, 6.28318f, 20);
+        dl.PathStroke(colour, 0, m * 0.09f);
+    } else {
+        dl.AddRectFilled(a, b, colour);
+    }
+}
+
 void DrawTextBox(ImDrawList &list, ImFont &font, float px, unsigned colour, float minX, float minY,
-                 float maxX, float maxY, int anchor, const char *text) {
-    const float width = std::max(1.0f, maxX - minX);
+                 float maxX, float maxY, int anchor, const char *text, bool wrap) {
+    const float width = wrap ? std::max(1.0f, maxX - minX) : FLT_MAX;
     std::vector<std::string> lines;
     std::string line, word;
     const std::string all(text);
@@ -83,7 +119,7 @@ void DrawTextBox(ImDrawList &list, ImFont &font, float px, unsigned colour, floa
     if (!line.empty() || lines.empty())
         lines.push_back(line);
 
-    const float lineHeight = px * 1.15f;
+    const float lineHeight = px; // the font size is the line height
     const float total = lineHeight * static_cast<float>(lines.size());
     const int col = anchor % 3, row = anchor / 3;
     float y = row == 0 ? minY : row == 1 ? (minY + maxY - total) * 0.5f : maxY - total;
@@ -138,17 +174,19 @@ void CanvasPass::DrawObject(const GameObject &o) {
             continue;
         drewImage = true;
         ++stats_.graphics;
-        const Color c = StateTint(o, img->color);
-        if (c.a <= 0.0f)
-            continue;
+        const Color c = img->DrawColor();
         const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-        if (Round(img->texture)) {
-            const ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-            dl.AddCircleFilled(centre, std::min(b.x - a.x, b.y - a.y) * 0.5f, ToImColor(c), 40);
-        } else if (fill > 0.0f) {
-            dl.AddRectFilled(a, ImVec2(a.x + (b.x - a.x) * fill, b.y), ToImColor(c),
-                             img->texture.find("panel") != std::string::npos ? 12.0f * scale
-                                                                             : 0.0f);
+        if (c.a > 0.0f && fill > 0.0f)
+            DrawSprite(dl, img->sprite.empty() && Round(img->texture) ? "circle" : img->sprite, a,
+                       ImVec2(a.x + (b.x - a.x) * fill, b.y), ToImColor(c));
+        // A slider's image is its bar; the value fills it from the left.
+        if (auto *s = o.GetComponent<Slider>(); s && s->isActiveAndEnabled()) {
+            const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+            Color f = s->fillColor;
+            if (!s->IsInteractable() && s->interactable)
+                f.a *= 0.5f;
+            if (t > 0.0f)
+                DrawSprite(dl, img->sprite, a, ImVec2(a.x + (b.x - a.x) * t, b.y), ToImColor(f));
         }
     }
     // A button without an image of its own still shows where it is.
@@ -158,7 +196,8 @@ void CanvasPass::DrawObject(const GameObject &o) {
         dl.AddRectFilled(a, b, ToImColor(c), 10.0f * scale);
         dl.AddRect(a, b, ToImColor(Color{0.3f, 0.3f, 0.3f, c.a}), 10.0f * scale, 0, 2.0f);
     }
-    if (auto *s = o.GetComponent<Slider>(); s && s->isActiveAndEnabled() && !HasImageBelow(o)) {
+    if (auto *s = o.GetComponent<Slider>();
+        s && s->isActiveAndEnabled() && !drewImage && !HasImageBelow(o)) {
         ++stats_.graphics;
         const float h = b.y - a.y, midY = (a.y + b.y) * 0.5f;
         const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
@@ -180,7 +219,7 @@ void CanvasPass::DrawObject(const GameObject &o) {
         if (px < 1.0f)
             continue;
         DrawTextBox(dl, *font_, px, ToImColor(StateTint(o, text->color)), a.x, a.y, b.x, b.y,
-                    static_cast<int>(text->alignment), text->text.c_str());
+                    static_cast<int>(text->alignment), text->text.c_str(), text->wrap);
     }
 }
 

@@ -3,6 +3,10 @@
 // them (canvases by sorting order, then the hierarchy: parents under children, earlier siblings
 // under later ones), drawn into a Dear ImGui draw list. Canvas space has y up; the draw list
 // has y down.
+#include <string>
+
+#include <imgui.h>
+
 struct ImDrawList;
 struct ImFont;
 
@@ -34,6 +38,9 @@ private:
 // Draws `text` inside a screen rectangle (y down) at `pixelSize`, word-wrapped to its width,
 // aligned as the anchor says (0..8 as TextAnchor). Shared by the canvas and the ad cards.
 void DrawTextBox(ImDrawList &list, ImFont &font, float pixelSize, unsigned colour, float minX,
-                 float minY, float maxX, float maxY, int anchor, const char *text);
+                 float minY, float maxX, float maxY, int anchor, const char *text,
+                 bool wrap = true);
+// Draws one of the UI's sprite shapes (fw::kSpriteNames) over a screen rectangle (y down).
+void DrawSprite(ImDrawList &list, const std::string &sprite, ImVec2 a, ImVec2 b, unsigned colour);
 
 } // namespace fw::render

@@ -175,6 +175,16 @@ GameWindow::GameWindow(WindowOptions options)
     }
     SDL_GL_MakeCurrent(m.window, m.context);
     SDL_GL_SetSwapInterval(shot ? 0 : 1);
+    {
+        GLint depthBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        int asked = 0;
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &asked);
+        Log::Info("OpenGL " + std::string(reinterpret_cast<const char *>(glGetString(GL_VERSION))) +
+                  ", " + reinterpret_cast<const char *>(glGetString(GL_RENDERER)) + ", depth " +
+                  std::to_string(depthBits) + "/" + std::to_string(asked));
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

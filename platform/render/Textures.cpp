@@ -110,8 +110,9 @@ TexturePixels MakeTexture(const std::string &name, bool *known) {
                 break;
             }
             case Pattern::Grass: {
-                const float blade = Noise(x, y / 4, seed + 7) * 0.35f;
-                c = {0.30f + blade * 0.3f, 0.55f + blade + n * 0.1f, 0.20f + blade * 0.2f};
+                const float blade = Noise(x / 2, y / 8, seed + 7) * 0.12f;
+                const float v = 0.88f + blade + n * 0.04f;
+                c = {0.45f * v, 0.75f * v, 0.32f * v};
                 break;
             }
             case Pattern::Soil: {
