@@ -35,8 +35,10 @@ void SoundMixer::Mix(float *out, int frames) {
         // Follow the game when it moved the source (played again, or first heard).
         if (s.position != v.published) {
             double d = std::abs(v.position - s.position);
-            if (s.loop && length > 0)
-                d = std::min(d, length - std::fmod(d, length));
+            if (s.loop && length > 0) {
+                d = std::fmod(d, length);
+                d = std::min(d, length - d);
+            }
             if (v.published < 0 || d > 0.25)
                 v.position = s.position;
             v.published = s.position;
@@ -59,6 +61,8 @@ void SoundMixer::Mix(float *out, int frames) {
             out[2 * i + 1] += r * s.gain;
             at += step;
         }
+        if (s.loop)
+            at = std::fmod(at, end);
         v.position = at / s.clip->frequency();
         live[s.key] = v;
     }

@@ -20,10 +20,13 @@
 #include "Controls.h"
 #include "Gl.h"
 #include "ScenePass.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
+#include "platform/vehicle/CarController.h"
 
 namespace fw {
 
@@ -124,7 +127,16 @@ GameWindow::GameWindow(WindowOptions options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // With an X display named, use it, so a failure to reach it is reported as such rather than
+    // falling through to a driver that shows nothing.
+    const char *display = SDL_getenv("DISPLAY");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && display && *display)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A display just left by another window may refuse a moment: ask again for up to a second.
+    int tries = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && ++tries < 20)
+        SDL_Delay(50);
+    if (tries == 20)
         throw WindowError(std::string("no display to open the window on (") + SDL_GetError() +
                           "); run with --headless to play without a window");
     // With no display SDL falls back to drivers that show nothing; only an explicit choice may
@@ -304,14 +316,21 @@ void GameWindow::Draw() {
 
 void GameWindow::Render() {
     Impl &m = *impl_;
-    Draw();
     ++m.frames;
-    if (!options_.screenshot.empty() && !done_ &&
-        static_cast<double>(m.frames) * Engine::kHeadlessFrame >= options_.at - 1e-6) {
-        screenshotError_ = WritePng(options_.screenshot);
-        done_ = true;
+    const bool shot = !options_.screenshot.empty();
+    const bool due = shot && !done_ &&
+                     static_cast<double>(m.frames) * Engine::kHeadlessFrame >= options_.at - 1e-6;
+    // A screenshot run draws only the frame it keeps: the game before it runs at headless speed.
+    if (!shot || due) {
+        Draw();
+        if (due) {
+            screenshotError_ = WritePng(options_.screenshot);
+            if (screenshotError_.empty())
+                screenshotError_ = WriteScreenshotNotes(options_.screenshot);
+            done_ = true;
+        }
+        SDL_GL_SwapWindow(m.window);
     }
-    SDL_GL_SwapWindow(m.window);
     if (m.audio)
         m.audio->PublishFrame();
     PumpEvents();
@@ -329,6 +348,76 @@ std::string GameWindow::WritePng(const std::filesystem::path &file) {
     if (!stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3))
         return "cannot write the screenshot " + file.string();
     return {};
+}
+
+std::string GameWindow::WriteScreenshotNotes(const std::filesystem::path &png) {
+    using nlohmann::json;
+    const glm::vec2 d = impl_->Drawable();
+    auto box = [&](const Rect &r) {
+        return json::array({r.min.x, d.y - r.max.y, r.max.x, d.y - r.min.y});
+    };
+    auto rgba = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
+    json elements = json::array();
+    for (const auto &o : Engine::Get().objects()) {
+        if (!o->activeInHierarchy() || !RectTransform::CanvasOf(*o))
+            continue;
+        auto *img = o->GetComponent<Image>();
+        auto *text = o->GetComponent<Text>();
+        auto *button = o->GetComponent<Button>();
+        if (!img && !text && !button)
+            continue;
+        json e{{"name", o->name}, {"rect", box(RectTransform::ScreenRectOf(*o))}};
+        if (img && img->isActiveAndEnabled())
+            e["image"] = rgba(img->DrawColor());
+        if (text && text->isActiveAndEnabled()) {
+            e["text"] = text->text;
+            e["textColor"] = rgba(text->color);
+        }
+        if (button)
+            e["button"] = Reachable(*o);
+        elements.push_back(std::move(e));
+    }
+    json notes{{"width", d.x}, {"height", d.y}, {"elements", std::move(elements)}};
+    // Where the driven vehicle is on the screen, and its body's colour.
+    Camera *cam = Camera::Current();
+    for (CarController *car : Engine::Get().FindObjectsOfType<CarController>()) {
+        if (!cam || !car->isActiveAndEnabled())
+            continue;
+        const glm::vec4 clip = cam->ProjectionMatrix(d.x / std::max(d.y, 1.0f)) *
+                               cam->ViewMatrix() * glm::vec4(car->transform().position(), 1.0f);
+        if (clip.w <= 0.0f)
+            continue;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        json v{{"name", car->gameObject().name},
+               {"x", (ndc.x * 0.5f + 0.5f) * d.x},
+               {"y", (0.5f - ndc.y * 0.5f) * d.y}};
+        for (const GameObject *part : car->gameObject().children()) {
+            auto *r = part->GetComponent<Renderer>();
+            if (!r || !part->activeInHierarchy() || r->materialCount() == 0)
+                continue;
+            const Color c = r->material().color;
+            if (c.a >= 1.0f &&
+                glm::max(c.r, glm::max(c.g, c.b)) - glm::min(c.r, glm::min(c.g, c.b)) > 0.3f) {
+                v["color"] = rgba(c);
+                break;
+            }
+        }
+        notes["vehicle"] = std::move(v);
+        break;
+    }
+    if (const ShownAd *ad = AdScreen::Top()) {
+        const auto l = render::LayoutFullScreen(*ad, d);
+        notes["ad"] = {{"format", AdFormatName(ad->format)},
+                       {"network", AdNetworkName(ad->network)},
+                       {"card", box(l.card)},
+                       {"close", box(l.close)},
+                       {"closable", l.closable}};
+    }
+    std::filesystem::path file = png;
+    file.replace_extension(".json");
+    std::ofstream out(file);
+    out << notes.dump(1) << "\n";
+    return out ? "" : "cannot write " + file.string();
 }
 
 void GameWindow::PumpEvents() {

@@ -54,6 +54,10 @@ public:
 
     // Writes the back buffer as a PNG; returns an error or empty.
     std::string WritePng(const std::filesystem::path &file);
+    // Beside a screenshot, FILE.json: what the player sees where (the laid-out elements' pixel
+    // rectangles, colours and texts, the driven vehicle's place and colour, the ad on screen),
+    // for the screenshot checks.
+    std::string WriteScreenshotNotes(const std::filesystem::path &png);
 
 private:
     struct Impl;
