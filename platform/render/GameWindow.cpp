@@ -306,7 +306,6 @@ void GameWindow::Draw() {
     for (int i = 0; i < data->CmdListsCount; ++i)
         uiDraws += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    glFinish();
 
     stats_.sceneDraws = scene.drawCalls;
     stats_.instances = scene.instances;

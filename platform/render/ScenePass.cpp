@@ -214,7 +214,8 @@ SceneStats ScenePass::Draw(int width, int height) {
         g.transparent = false;
     }
     // Parents are shared by many renderers (a field's rows): compute each object's matrix once.
-    std::unordered_map<const GameObject *, glm::mat4> matrices;
+    matrices_.clear();
+    auto &matrices = matrices_;
     auto world = [&](auto &self, const GameObject &o) -> glm::mat4 {
         if (auto it = matrices.find(&o); it != matrices.end())
             return it->second;
@@ -226,8 +227,9 @@ SceneStats ScenePass::Draw(int width, int height) {
     for (const auto &o : Engine::Get().objects()) {
         if (!o->activeInHierarchy())
             continue;
-        for (Renderer *r : o->GetComponents<Renderer>()) {
-            if (!r->isActiveAndEnabled() || r->materialCount() == 0)
+        for (const auto &c : o->components()) {
+            auto *r = dynamic_cast<Renderer *>(c.get());
+            if (!r || !r->isActiveAndEnabled() || r->materialCount() == 0)
                 continue;
             const Material &m = r->material();
             if (m.color.a <= 0.0f)
@@ -253,7 +255,9 @@ SceneStats ScenePass::Draw(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    // Opaque groups first without blending (cheaper for a software rasterizer), then the
+    // see-through ones (cabin glass) blended over them.
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     // One upload for the frame; each group draws its slice.
@@ -270,6 +274,8 @@ SceneStats ScenePass::Draw(int width, int height) {
                  upload_.data(), GL_STREAM_DRAW);
     for (auto [key, first] : order) {
         const Group &g = groups_[*key];
+        if (g.transparent)
+            glEnable(GL_BLEND);
         const Mesh &mesh = meshes_[key->first];
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -58,6 +58,7 @@ private:
     std::unordered_map<std::string, GLuint> textures_;
     std::map<std::pair<int, std::string>, Group> groups_; // kept between frames for capacity
     std::vector<Instance> upload_;
+    std::unordered_map<const GameObject *, glm::mat4> matrices_;
 };
 
 } // namespace fw::render
