@@ -12,6 +12,7 @@
 #include "Content.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Paths.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -228,6 +229,12 @@ std::optional<std::pair<std::string, int>> Numbered(const std::string &name) {
     return std::pair{name.substr(0, i), std::stoi(name.substr(i))};
 }
 
+// Canvases laid out so far and their tables; entries whose canvas is gone are dropped.
+std::vector<std::pair<fw::Ref<fw::GameObject>, std::string>> &LaidOutCanvases() {
+    static std::vector<std::pair<fw::Ref<fw::GameObject>, std::string>> all;
+    return all;
+}
+
 bool HasVisualOrControl(const fw::GameObject &o) {
     return o.GetComponent<fw::Graphic>() || o.GetComponent<fw::Selectable>();
 }
@@ -374,7 +381,17 @@ bool Layout::Apply(const std::string &scene, fw::GameObject &o) const {
     return true;
 }
 
+std::string Layout::SceneOf(const fw::GameObject &canvasRoot) {
+    for (const auto &[root, scene] : LaidOutCanvases())
+        if (root.get() == &canvasRoot)
+            return scene;
+    return "";
+}
+
 void Layout::LayOut(const std::string &scene, fw::GameObject &root) const {
+    auto &canvases = LaidOutCanvases();
+    std::erase_if(canvases, [](const auto &entry) { return !entry.first; });
+    canvases.emplace_back(fw::Ref<fw::GameObject>(&root), scene);
     fw::Canvas *canvas = root.GetComponent<fw::Canvas>();
     if (!canvas)
         canvas = root.AddComponent<fw::Canvas>();

@@ -90,6 +90,8 @@ public:
     // Makes `root` a canvas of the scene and lays out every object under it that has an entry.
     // An object under it with a graphic or a control but no entry is logged as an error.
     void LayOut(const std::string &scene, fw::GameObject &root) const;
+    // The layout table a canvas was laid out from by LayOut, or empty.
+    static std::string SceneOf(const fw::GameObject &canvasRoot);
     // One object, from its entry (no-op without one). Returns whether it had an entry.
     bool Apply(const std::string &scene, fw::GameObject &o) const;
 

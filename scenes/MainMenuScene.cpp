@@ -47,12 +47,13 @@ void LayShop(MainMenu &menu, fw::GameObject *panel, Shop *shop, const std::strin
     shop->SelectButton = &Btn(prefix + "Select", panel, shop, select)->gameObject();
     Btn(prefix + "Back", panel, shop, &Shop::Back);
     Btn(prefix + "Video", panel, shop, &Shop::WatchVideoToUnlock);
-    LayPurchaseDialogs(*shop, prefix, panel);
-    shop->loadingPanel = Hidden(prefix + "Loading", panel);
-    shop->MainMenuPanel = menu.BG;
     shop->totalCoin = Label(prefix + "Cash", panel);
     shop->Price = Label(prefix + "Price", panel);
     menu.totalcoin.emplace_back(shop->totalCoin);
+    // The dialogs and the cover after the labels, so they lie over them.
+    LayPurchaseDialogs(*shop, prefix, panel);
+    shop->loadingPanel = Hidden(prefix + "Loading", panel);
+    shop->MainMenuPanel = menu.BG;
 }
 
 void LayGarage(MainMenu &menu, fw::GameObject *panel, const Content &c) {

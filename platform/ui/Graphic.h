@@ -1,6 +1,13 @@
 #pragma once
 // Visible UI elements. A graphic that is active, enabled and a raycast target takes pointer
 // events over its rectangle and hides what lies under it.
+//
+// How a canvas is drawn: canvases in sortingOrder, and inside one the objects in hierarchy order
+// (a parent before its children, earlier siblings first), each active object's enabled graphics
+// in component order. An Image fills its rectangle in DrawColor(), shaped by its sprite; on a
+// Slider the part left of normalizedValue() is drawn over it in the slider's fillColor. A Text
+// draws its text `fontSize` canvas units high, placed by `alignment`, broken between words at
+// the rectangle's width when `wrap`. Nothing is drawn in a colour whose alpha is 0.
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,8 +32,8 @@ public:
 
 // The shapes a sprite name stands for; the window draws them in code, so no image file is needed.
 // An empty name is the plain rectangle.
-inline constexpr std::array<std::string_view, 10> kSpriteNames{
-    "", "rounded", "circle", "ring", "arrow-left", "arrow-right", "pause", "lock", "coin", "bar"};
+inline constexpr std::array<std::string_view, 8> kSpriteNames{
+    "", "rounded", "circle", "arrow-left", "arrow-right", "pause", "lock", "bar"};
 bool IsSpriteName(std::string_view name);
 
 class Image : public Graphic {

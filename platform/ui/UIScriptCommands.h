@@ -1,5 +1,7 @@
 #pragma once
-// Script commands of the UI: click, touch, and the checks on labels, buttons and sliders. Also the
+// Script commands of the UI: click (a press and release at the element's centre through
+// UISystem, failing when something covers it, it lies off the screen or on no canvas), touch,
+// and the checks on labels, buttons, sliders and rectangles. Also the
 // object look-up and number parsing that other script commands share.
 #include <optional>
 #include <string>

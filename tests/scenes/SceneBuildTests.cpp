@@ -8,6 +8,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
+#include "gameplay/CustomJoystick.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Harvestor.h"
 #include "gameplay/Player.h"
@@ -171,6 +172,9 @@ TEST_F(SceneBuild, MainMenuChainReachesTheLevelPages) {
     EXPECT_TRUE(Find("Level0Btn").GetComponent<fw::Button>()->IsInteractable());
     EXPECT_FALSE(Find("LevelBtn1").GetComponent<fw::Button>()->IsInteractable());
     EXPECT_EQ(LevelSelection::instance->LevelButton.size(), content.levels.size() - 1);
+    // The page rule needs as many buttons on every page.
+    EXPECT_EQ(LevelSelection::instance->LevelButton.size() % LevelSelection::instance->Panel.size(),
+              0u);
     click("Level0Btn");
     EXPECT_EQ(engine.activeScene().name, "GamePlay");
     EXPECT_EQ(Errors(), "");
@@ -335,5 +339,19 @@ TEST_F(SceneBuild, WalkInHudTakesTouchesOnItsCanvas) {
     engine.Step();
     const glm::vec3 to = farmer.transform().position();
     EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 0.5f);
+
+    // On a smaller screen the canvas scales down, and the stick's rim with it.
+    fw::Screen::width = 960;
+    fw::Screen::height = 540;
+    const fw::Rect small = fw::RectTransform::ScreenRectOf(joy);
+    auto *stick = joy.GetComponent<CustomJoystick>();
+    fw::UISystem::Get().PointerDown(small.center() + glm::vec2(0.0f, small.size().y * 0.5f));
+    engine.Step();
+    EXPECT_NEAR(stick->inputVector.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(stick->inputVector.x, 0.0f, 1e-4f);
+    fw::UISystem::Get().PointerUp(small.center());
+    engine.Step();
+    fw::Screen::width = 1920;
+    fw::Screen::height = 1080;
     EXPECT_EQ(Errors(), "");
 }

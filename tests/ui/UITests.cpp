@@ -249,6 +249,41 @@ TEST_F(UiTest, ButtonActsOnlyWhileInteractableAndActive) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ButtonLooksNormalPressedWhileHeldAndFadedWhenItCannotAct) {
+    GameObject *obj = Panel("Go", nullptr, {0, 0}, {100, 100}, false);
+    auto *button = obj->AddComponent<Button>();
+    button->colors = {Colors::Green, Colors::Blue, Colors::Gray};
+    const Image &image = *obj->GetComponent<Image>();
+    EXPECT_EQ(image.DrawColor(), Colors::Green);
+    UISystem::Get().PointerDown({50, 50});
+    engine.Step();
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_EQ(image.DrawColor(), Colors::Blue);
+    UISystem::Get().PointerDrag({500, 500}); // held, though the finger slid off
+    engine.Step();
+    EXPECT_EQ(image.DrawColor(), Colors::Blue);
+    UISystem::Get().PointerUp({500, 500});
+    engine.Step();
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(image.DrawColor(), Colors::Green);
+    button->interactable = false;
+    EXPECT_EQ(image.DrawColor(), Colors::Gray);
+    // Hidden while held: it lets go, and shows up unpressed.
+    button->interactable = true;
+    UISystem::Get().PointerDown({50, 50});
+    engine.Step();
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_FALSE(button->isPressed());
+    // A plain image keeps its own colour.
+    Image *plain = Panel("Plain", nullptr, {200, 0}, {10, 10}, false)->GetComponent<Image>();
+    plain->color = Colors::Red;
+    EXPECT_EQ(plain->DrawColor(), Colors::Red);
+    EXPECT_TRUE(IsSpriteName("rounded"));
+    EXPECT_TRUE(IsSpriteName(""));
+    EXPECT_FALSE(IsSpriteName("star"));
+}
+
 TEST_F(UiTest, FailingClickHandlerLogsOneLineAndTheOthersRun) {
     auto *button = Panel("Home", nullptr, {0, 0}, {100, 100}, false)->AddComponent<Button>();
     Events ran;
