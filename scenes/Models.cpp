@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Content.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -176,6 +177,76 @@ void DressObject(fw::GameObject &target, const ModelUse &use) {
     }
 }
 
+constexpr int kRate = 22050;
+constexpr float kTau = 6.2831853f;
+
+float Hash(unsigned i) {
+    i = (i ^ 61u) ^ (i >> 16);
+    i *= 9u;
+    i ^= i >> 4;
+    i *= 0x27d4eb2du;
+    i ^= i >> 15;
+    return static_cast<float>(i & 0xffffu) / 32767.5f - 1.0f;
+}
+
+// The game's sounds, made in code so no sound file ships: a looping tune, the farm's ambience,
+// typewriter clicks, firework bursts and a completion chime.
+std::shared_ptr<fw::AudioClip> Synth(const std::string &kind, const std::string &name) {
+    std::vector<float> out;
+    auto seconds = [&](float s) { out.assign(static_cast<std::size_t>(s * kRate), 0.0f); };
+    if (kind == "music") {
+        static const int notes[] = {0, 4, 7, 12, 7, 4, 2, 5, 9, 14, 9, 5, 0, 4, 7, 11};
+        const float beat = 0.3f;
+        seconds(beat * 16 * 2);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const int n = static_cast<int>(t / beat);
+            const float local = t - static_cast<float>(n) * beat;
+            const float hz = 261.6f * std::exp2(static_cast<float>(notes[n % 16]) / 12.0f);
+            const float env = std::exp(-local * 6.0f);
+            const float bass =
+                0.15f * std::sin(kTau * 65.4f * std::exp2(notes[(n / 4 * 4) % 16] / 12.0f) * t);
+            out[i] = 0.25f * env * std::sin(kTau * hz * t) + bass;
+        }
+    } else if (kind == "ambience") {
+        seconds(8.0f);
+        float low = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            low += 0.02f * (Hash(static_cast<unsigned>(i)) - low);
+            out[i] = 0.6f * low;
+        }
+    } else if (kind == "typing") {
+        seconds(1.2f);
+        for (int k = 0; k < 10; ++k) {
+            const std::size_t at = static_cast<std::size_t>((0.12f * k + 0.03f * Hash(k)) * kRate);
+            for (std::size_t j = 0; j < 400 && at + j < out.size(); ++j)
+                out[at + j] += 0.5f * Hash(static_cast<unsigned>(at + j)) *
+                               std::exp(-static_cast<float>(j) / 60.0f);
+        }
+    } else if (kind == "fireworks") {
+        seconds(3.0f);
+        for (int k = 0; k < 5; ++k) {
+            const std::size_t at = static_cast<std::size_t>((0.2f + 0.5f * k) * kRate);
+            for (std::size_t j = 0;
+                 j < static_cast<std::size_t>(0.6f * kRate) && at + j < out.size(); ++j)
+                out[at + j] += 0.6f * Hash(static_cast<unsigned>(at * 7 + j)) *
+                               std::exp(-static_cast<float>(j) / (0.12f * kRate));
+        }
+    } else if (kind == "chime") {
+        seconds(1.5f);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            out[i] = 0.3f * std::exp(-t * 3.0f) *
+                     (std::sin(kTau * 523.3f * t) + std::sin(kTau * 659.3f * t) +
+                      std::sin(kTau * 784.0f * t)) /
+                     3.0f;
+        }
+    } else {
+        return nullptr;
+    }
+    return std::make_shared<fw::AudioClip>(name, 1, kRate, std::move(out));
+}
+
 } // namespace
 
 Models Models::Parse(const std::string &text, const std::string &fileName) {
@@ -225,6 +296,16 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
                 }
                 out.cameras_[s.key()][o.key()] = view;
             }
+        }
+    }
+    if (auto snd = j.find("sounds"); snd != j.end()) {
+        if (!snd->is_object())
+            r.Fail("sounds", "must be an object of clip names");
+        for (auto c = snd->begin(); c != snd->end(); ++c) {
+            const std::string kind = c->is_string() ? c->get<std::string>() : "";
+            if (!Synth(kind, c.key()))
+                r.Fail("sounds." + c.key(), "must be music, ambience, typing, fireworks or chime");
+            out.sounds_[c.key()] = kind;
         }
     }
     auto sc = j.find("scenes");
@@ -286,9 +367,8 @@ const std::map<std::string, ModelUse> *Models::Entries(const std::string &scene)
 }
 
 void Models::Dress(const std::string &scene) const {
-    const auto *entries = Entries(scene);
-    if (!entries)
-        return;
+    static const std::map<std::string, ModelUse> none;
+    const auto *entries = Entries(scene) ? Entries(scene) : &none;
     // The objects as built; the parts added below are not dressed again.
     std::vector<fw::GameObject *> built;
     for (const auto &o : fw::Engine::Get().objects())
@@ -305,6 +385,17 @@ void Models::Dress(const std::string &scene) const {
         if (it != entries->end())
             DressObject(*o, it->second);
     }
+    // Silent clips the builders made get their sound; one clip per name, shared.
+    if (!sounds_.empty())
+        for (fw::GameObject *o : built)
+            for (fw::AudioSource *a : o->GetComponents<fw::AudioSource>())
+                if (a->clip)
+                    if (auto it = sounds_.find(a->clip->name()); it != sounds_.end()) {
+                        auto &made = made_[it->first];
+                        if (!made)
+                            made = Synth(it->second, it->first);
+                        a->clip = made;
+                    }
     if (auto c = cameras_.find(scene); c != cameras_.end())
         for (const auto &[name, view] : c->second)
             for (fw::GameObject *o : built)

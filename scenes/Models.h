@@ -15,8 +15,11 @@
 //   it), "skin": N (mirrors material N of the object's own renderer, a farmer's skin), "self":
 //   true (shapes the object's own renderer instead of adding a child)
 //   "cameras": { SCENE: { OBJECT: {"depth", "fov", "follow": OBJECT} } }
+//   "sounds": { CLIP: KIND }   the silent clip of that name made audible: music, ambience,
+//                              typing, fireworks or chime
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "platform/engine/Renderer.h"
 
 namespace fw {
+class AudioClip;
 class GameObject;
 class CarController;
 } // namespace fw
@@ -74,6 +78,8 @@ public:
 private:
     std::map<std::string, std::map<std::string, ModelUse>> scenes_;
     std::map<std::string, std::map<std::string, CameraView>> cameras_;
+    std::map<std::string, std::string> sounds_; // clip name -> kind
+    mutable std::map<std::string, std::shared_ptr<fw::AudioClip>> made_;
 };
 
 // Turns and steers a wheel's pivot with its car's wheel: the steer angle about the car's up axis

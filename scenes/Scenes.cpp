@@ -176,10 +176,17 @@ void RegisterAll(fw::Engine &engine, Content content) {
         content.layout = Layout::Load(Layout::DefaultFile());
     CheckLevelPages(content);
     auto c = std::make_shared<const Content>(std::move(content));
-    engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
-    engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
-    // The looks of the built objects come last, so they dress whatever the builders laid out.
+    // The looks and sounds of the built objects come last, so they dress whatever the builders
+    // laid out.
     auto models = std::make_shared<const Models>(Models::Load(Models::DefaultFile()));
+    engine.RegisterScene("Splash", SplashBuildIndex, [c, models] {
+        BuildSplash(*c);
+        models->Dress("Splash");
+    });
+    engine.RegisterScene("IntroScene", IntroBuildIndex, [c, models] {
+        BuildIntro(*c);
+        models->Dress("IntroScene");
+    });
     engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c, models] {
         BuildGamePlay(*c);
         models->Dress("GamePlay");

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/vehicle/CarController.h"
 
 namespace fw::render {
 
@@ -45,7 +46,8 @@ void SoundMixer::Mix(float *out, int frames) {
         }
         const auto &data = s.clip->data();
         const int ch = s.clip->channels();
-        const double step = static_cast<double>(s.clip->frequency()) / rate_;
+        const double step = static_cast<double>(s.clip->frequency()) / rate_ *
+                            std::clamp(static_cast<double>(s.pitch), 0.1, 4.0);
         double at = v.position * s.clip->frequency();
         const double end = static_cast<double>(s.clip->samples());
         for (int i = 0; i < frames; ++i) {
@@ -71,9 +73,34 @@ void SoundMixer::Mix(float *out, int frames) {
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+namespace {
+std::shared_ptr<const AudioClip> EngineRumble() {
+    static const std::shared_ptr<const AudioClip> clip = [] {
+        constexpr int rate = 22050;
+        std::vector<float> s(rate); // one second, looped
+        float phase = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            phase += 50.0f / rate;
+            const float saw = 2.0f * (phase - std::floor(phase)) - 1.0f;
+            const float thump = std::sin(6.2831853f * 25.0f * static_cast<float>(i) / rate);
+            s[i] = 0.25f * saw + 0.2f * thump;
+        }
+        return std::make_shared<const AudioClip>("engine", 1, rate, std::move(s));
+    }();
+    return clip;
+}
+} // namespace
+
 std::vector<PlayingSound> SnapshotSources() {
     std::vector<PlayingSound> out;
     const bool listenerPaused = AudioListener::pause();
+    if (!listenerPaused)
+        for (CarController *car : Engine::Get().FindObjectsOfType<CarController>()) {
+            const EngineSound &e = car->engineSound();
+            if (e.playing && e.volume > 0.0f)
+                out.push_back({reinterpret_cast<std::uintptr_t>(car), EngineRumble(), 0.0, true,
+                               e.volume * AudioListener::volume(), e.pitch});
+        }
     for (AudioSource *s : Engine::Get().FindObjectsOfType<AudioSource>()) {
         if (!s->isPlaying() || !s->clip || (listenerPaused && !s->ignoreListenerPause))
             continue;

@@ -19,6 +19,7 @@ struct PlayingSound {
     double position = 0.0; // seconds into the clip when published
     bool loop = false;
     float gain = 1.0f;
+    float pitch = 1.0f; // playback speed
 };
 
 // The mixing, apart from any device, so tests can run it.
@@ -43,7 +44,8 @@ private:
     std::unordered_map<std::uintptr_t, Voice> voices_;
 };
 
-// Collects the engine's playing sources.
+// Collects the engine's playing sources, and the running car engines (a rumble made in code,
+// at the car's engine-sound volume and pitch, through the listener).
 std::vector<PlayingSound> SnapshotSources();
 
 // The SDL device; silent (with one log line) when no audio device opens.

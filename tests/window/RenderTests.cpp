@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/AdScreen.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -240,6 +241,31 @@ TEST_F(Dressing, ABadModelsFileNamesTheKey) {
             EXPECT_NE(std::string(e.what()).find(k.key), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("models.json"), std::string::npos);
         }
+    }
+}
+
+TEST_F(Dressing, SilentClipsOfANamedSoundBecomeAudible) {
+    const scenes::Models m =
+        scenes::Models::Parse(R"({"sounds": {"menu_music": "music"}})", "models.json");
+    fw::AudioSource *music = nullptr, *other = nullptr;
+    engine.Build([&] {
+        music = fw::GameObject::Create("Music")->AddComponent<fw::AudioSource>();
+        music->clip = fw::AudioClip::Create("menu_music", 100, 1, 44100);
+        other = fw::GameObject::Create("Other")->AddComponent<fw::AudioSource>();
+        other->clip = fw::AudioClip::Create("else", 100, 1, 44100);
+        m.Dress("AnyScene");
+    });
+    float peak = 0;
+    for (float v : music->clip->data())
+        peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_EQ(music->clip->name(), "menu_music");
+    EXPECT_EQ(other->clip->samples(), 100u) << "an unnamed clip is left alone";
+    try {
+        scenes::Models::Parse(R"({"sounds": {"x": "banjo"}})", "models.json");
+        ADD_FAILURE();
+    } catch (const scenes::ContentError &e) {
+        EXPECT_NE(std::string(e.what()).find("sounds.x"), std::string::npos);
     }
 }
 
