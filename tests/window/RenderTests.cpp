@@ -274,3 +274,40 @@ TEST_F(Dressing, TheShippedModelsLoad) {
 }
 
 } // namespace
+
+#include "app/App.h"
+
+namespace {
+
+TEST(ScreenshotFlags, ParseOrNameTheProblem) {
+    std::string error;
+    auto o = furrow::ParseArgs(
+        {"--screenshot", "a.png", "--at", "2.5", "--size", "800x600", "--script", "s"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_FLOAT_EQ(o->at, 2.5f);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_FALSE(o->headless) << "a screenshot needs the window, script or not";
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } bad[] = {
+        {{"--screenshot", "a.png"}, "go together"},
+        {{"--at", "1"}, "go together"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "--at needs seconds"},
+        {{"--screenshot", "a.png", "--at", "soon"}, "--at needs seconds"},
+        {{"--screenshot", "a.png", "--at", "1", "--size", "10x10"}, "--size needs"},
+        {{"--screenshot", "a.png", "--at", "1", "--size", "800"}, "--size needs"},
+        {{"--screenshot", "a.png", "--at", "1", "--size", "800x600x2"}, "--size needs"},
+        {{"--screenshot", "a.png", "--at", "1", "--headless"}, "cannot be used with --headless"},
+        {{"--screenshot"}, "needs a value"},
+    };
+    for (const auto &b : bad) {
+        error.clear();
+        EXPECT_FALSE(furrow::ParseArgs(b.args, error)) << b.args.at(0);
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
+}
+
+} // namespace
