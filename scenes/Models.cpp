@@ -287,12 +287,16 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
                         view.fov = f->get<float>();
                     else if (f.key() == "follow" && f->is_string())
                         view.follow = f->get<std::string>();
+                    else if (f.key() == "pos")
+                        view.position = r.Vec3(*f, k);
+                    else if (f.key() == "look_at")
+                        view.lookAt = r.Vec3(*f, k);
                     else if (f.key() == "depth" || f.key() == "fov" || f.key() == "follow")
                         r.Fail(k, f.key() == "follow" ? "must name an object"
                                   : f.key() == "fov"  ? "must be degrees between 1 and 179"
                                                       : "must be a number");
                     else
-                        r.Fail(k, "is not a camera setting (depth, fov or follow)");
+                        r.Fail(k, "is not a camera setting (depth, fov, follow, pos or look_at)");
                 }
                 out.cameras_[s.key()][o.key()] = view;
             }
@@ -406,6 +410,10 @@ void Models::Dress(const std::string &scene) const {
                     cam->depth = view.depth;
                     if (view.fov)
                         cam->fieldOfView = *view.fov;
+                    if (view.position)
+                        o->transform().SetPosition(*view.position);
+                    if (view.lookAt)
+                        o->transform().LookAt(*view.lookAt);
                     if (!view.follow.empty())
                         for (fw::GameObject *f : built)
                             if (f->name == view.follow) {

@@ -14,7 +14,8 @@
 //   take the object's tint, "wheel": 0..3 (the car's wheel it shows: it steers and rolls with
 //   it), "skin": N (mirrors material N of the object's own renderer, a farmer's skin), "self":
 //   true (shapes the object's own renderer instead of adding a child)
-//   "cameras": { SCENE: { OBJECT: {"depth", "fov", "follow": OBJECT} } }
+//   "cameras": { SCENE: { OBJECT: {"depth", "fov", "follow": OBJECT, "pos": [x, y, z],
+//                                  "look_at": [x, y, z]} } }
 //   "sounds": { CLIP: KIND }   the silent clip of that name made audible: music, ambience,
 //                              typing, fireworks or chime
 #include <filesystem>
@@ -61,6 +62,7 @@ struct CameraView {
     float depth = 0.0f;
     std::optional<float> fov;
     std::string follow;
+    std::optional<glm::vec3> position, lookAt; // a start pose in the world
 };
 
 class Models {

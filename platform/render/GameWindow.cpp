@@ -379,6 +379,12 @@ std::string GameWindow::WriteScreenshotNotes(const std::filesystem::path &png) {
     json notes{{"width", d.x}, {"height", d.y}, {"elements", std::move(elements)}};
     // Where the driven vehicle is on the screen, and its body's colour.
     Camera *cam = Camera::Current();
+    if (cam) {
+        const glm::vec3 p = cam->transform().position(), f = cam->transform().forward();
+        notes["camera"] = {{"name", cam->gameObject().name},
+                           {"position", {p.x, p.y, p.z}},
+                           {"forward", {f.x, f.y, f.z}}};
+    }
     for (CarController *car : Engine::Get().FindObjectsOfType<CarController>()) {
         if (!cam || !car->isActiveAndEnabled())
             continue;
