@@ -19,12 +19,16 @@
 #include "scenes/AutopilotRoute.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
+#ifdef FURROW_HAS_WINDOW
+#include "platform/render/GameWindow.h"
+#endif
 
 namespace furrow {
 
 std::string Usage() {
     return "usage: furrow [--headless] [--data-dir DIR] [--frames N] [--script FILE|-] "
            "[--verbose]\n"
+           "       furrow --screenshot FILE --at SECONDS [--script FILE] [--size WxH]\n"
            "       furrow -h|--help | --version\n"
            "  --headless        run without a window at fixed 1/60 s frames\n"
            "  --data-dir DIR    folder for saved data and the log (default: " +
@@ -33,6 +37,8 @@ std::string Usage() {
            "  --frames N        headless: stop after N frames\n"
            "  --script FILE     headless: run a script of player actions and checks\n"
            "  --verbose         echo every log line, not only warnings and errors\n"
+           "  --screenshot FILE write a PNG of the window after --at SECONDS of 1/60 s frames\n"
+           "  --size WxH        the window's size in pixels\n"
            "  -h, --help        print this help and exit\n"
            "  --version         print the version and exit\n";
 }
@@ -86,10 +92,55 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (!v)
                 return std::nullopt;
             o.script = *v;
+        } else if (a == "--screenshot") {
+            auto* v = value("--screenshot");
+            if (!v)
+                return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--at") {
+            auto* v = value("--at");
+            if (!v)
+                return std::nullopt;
+            float at = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), at);
+            if (ec != std::errc() || p != v->data() + v->size() || !(at >= 0) || at > 3600) {
+                error = "--at needs seconds from 0 to 3600, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.at = at;
+        } else if (a == "--size") {
+            auto* v = value("--size");
+            if (!v)
+                return std::nullopt;
+            int w = 0, h = 0;
+            const char* end = v->data() + v->size();
+            auto [p, ec] = std::from_chars(v->data(), end, w);
+            bool ok = ec == std::errc() && p != end && (*p == 'x' || *p == 'X');
+            if (ok) {
+                auto [q, ec2] = std::from_chars(p + 1, end, h);
+                ok = ec2 == std::errc() && q == end;
+            }
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192), got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() || o.at >= 0) {
+        if (o.screenshot.empty() || o.at < 0) {
+            error = "--screenshot FILE and --at SECONDS go together";
+            return std::nullopt;
+        }
+        if (o.headless || o.frames >= 0) {
+            error = "--screenshot draws the window: it cannot be used with --headless or --frames";
+            return std::nullopt;
+        }
+        return o;
     }
     if (!o.script.empty()) {
         if (o.frames >= 0) {
@@ -131,10 +182,12 @@ int RunApp(int argc, char** argv) {
         std::cout << (opts.help ? Usage() : Version() + "\n");
         return 0;
     }
+#ifndef FURROW_HAS_WINDOW
     if (!opts.headless) {
         std::cerr << "furrow: this build has no window; run with --headless\n";
         return 2;
     }
+#endif
 
     // A script is read and checked before the game starts, so a malformed one changes nothing.
     ParsedScript script;
@@ -187,6 +240,25 @@ int RunApp(int argc, char** argv) {
             std::cerr << "furrow: " << e.what() << "\n";
             code = 1;
         }
+#ifdef FURROW_HAS_WINDOW
+        fw::GameWindow* window = nullptr;
+        if (code == 0 && !opts.headless) {
+            try {
+                fw::WindowOptions w;
+                w.dataDir = fw::Paths::DataDir();
+                w.screenshot = opts.screenshot;
+                w.at = opts.at;
+                w.width = opts.width;
+                w.height = opts.height;
+                window = &engine.GetOrAddSystem<fw::GameWindow>(std::move(w));
+                // A played window runs on the clock; a screenshot keeps headless timing.
+                engine.SetRealTime(opts.screenshot.empty());
+            } catch (const fw::WindowError& e) {
+                std::cerr << "furrow: " << e.what() << "\n";
+                code = 1;
+            }
+        }
+#endif
         if (code == 0) {
             InstallQuitSignals();
             engine.LoadSceneNow(scenes::BootBuildIndex);
@@ -195,6 +267,21 @@ int RunApp(int argc, char** argv) {
             // splash's own first frame.
             engine.Step();
             engine.LoadPendingSceneNow();
+#ifdef FURROW_HAS_WINDOW
+            if (window) {
+                if (!opts.script.empty()) {
+                    // The script runs on the window's frames and stops at the screenshot.
+                    ScriptRunner runner(engine, std::cout, std::cerr, logStart);
+                    runner.SetStop([window] { return window->done(); });
+                    code = runner.Run(script);
+                }
+                fw::RunWindowLoop(engine, *window);
+                if (code == 0 && !window->screenshotError().empty()) {
+                    std::cerr << "furrow: " << window->screenshotError() << "\n";
+                    code = 1;
+                }
+            } else
+#endif
             if (!opts.script.empty()) {
                 code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
             } else {

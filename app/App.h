@@ -13,6 +13,10 @@ struct AppOptions {
     bool help = false;    // print the usage and stop
     bool version = false; // print the version and stop
     bool verbose = false; // echo every log line, not only warnings and errors
+    // Window screenshot: the PNG to write after `at` seconds of fixed frames, the window size.
+    std::string screenshot;
+    float at = -1.0f;
+    int width = 0, height = 0;
 };
 
 // Parses the command line; on a bad flag returns nothing and fills `error`.

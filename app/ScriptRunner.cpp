@@ -520,7 +520,7 @@ ScriptRunner::ScriptRunner(fw::Engine &engine, std::ostream &out, std::ostream &
 
 // A game that has quit does not go on.
 void ScriptRunner::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames && !fw::Application::QuitRequested(); ++i)
+    for (int i = 0; i < frames && !fw::Application::QuitRequested() && !Stopped(); ++i)
         engine_.Step();
 }
 
@@ -542,6 +542,10 @@ int ScriptRunner::Run(const ParsedScript &script) {
     logMark = logStart_;
     for (std::size_t i = 0; i < script.lines.size(); ++i) {
         const ScriptLine &line = script.lines[i];
+        if (Stopped()) {
+            out_ << "script: stopped after " << i << " commands\n";
+            return 0;
+        }
         if (fw::Application::QuitRequested()) {
             // Checks that were never run have not passed.
             err_ << "script: the game quit before line " << line.number << "; "

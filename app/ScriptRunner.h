@@ -14,6 +14,7 @@
 // moves the mark to just after that line, so lines can be checked in the order they came.
 // expect-no-log looks at the same lines and leaves the mark where it is.
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // Prints the parse errors (exit 2), or runs the lines; returns the exit code.
     int Run(const ParsedScript &script);
 
+    // Stops the run, as passed, once `stop` says so (checked after every frame).
+    void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+
     fw::Engine &engine() override { return engine_; }
     void AdvanceFrames(int frames) override;
     void AdvanceSeconds(float seconds) override;
@@ -65,6 +69,8 @@ private:
     std::ostream &out_;
     std::ostream &err_;
     std::size_t logStart_;
+    std::function<bool()> stop_;
+    bool Stopped() const { return stop_ && stop_(); }
 };
 
 // Reads a script from a file, or from standard input for "-". False (and `error`) when it

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AutopilotRoute.h"
+#include "Models.h"
 #include "SceneKit.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfigurationSetting.h"
@@ -148,11 +149,26 @@ void RegisterAll(fw::Engine &engine, Content content) {
     CheckLevelPages(content);
     NoteContentCounts(content.vehiclePrices.size(), content.levels.size());
     auto c = std::make_shared<const Content>(std::move(content));
+    // The looks and sounds of the built objects come last, so they dress whatever the builders
+    // laid out.
+    auto models = std::make_shared<const Models>(Models::Load(Models::DefaultFile()));
     engine.RegisterScene("Boot", BootBuildIndex, [c] { BuildBoot(*c); });
-    engine.RegisterScene("Splash", SplashBuildIndex, [c] { BuildSplash(*c); });
-    engine.RegisterScene("IntroScene", IntroBuildIndex, [c] { BuildIntro(*c); });
-    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c] { BuildGamePlay(*c); });
-    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c] { BuildMainMenu(*c); });
+    engine.RegisterScene("Splash", SplashBuildIndex, [c, models] {
+        BuildSplash(*c);
+        models->Dress("Splash");
+    });
+    engine.RegisterScene("IntroScene", IntroBuildIndex, [c, models] {
+        BuildIntro(*c);
+        models->Dress("IntroScene");
+    });
+    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c, models] {
+        BuildGamePlay(*c);
+        models->Dress("GamePlay");
+    });
+    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c, models] {
+        BuildMainMenu(*c);
+        models->Dress("MainMenu");
+    });
 }
 
 void RegisterAll(fw::Engine &engine) {

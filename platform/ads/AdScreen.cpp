@@ -3,6 +3,8 @@
 #include "platform/engine/ProcessState.h"
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
+
 namespace fw {
 
 namespace {
@@ -36,6 +38,7 @@ std::string Act(std::function<void()> ShownAd::*action, const char *verb, const 
 
 std::uint64_t AdScreen::Show(ShownAd ad) {
     ad.id = S().nextId++;
+    ad.shownAt = Time::unscaledTime;
     S().fullScreen.push_back(std::move(ad));
     return S().fullScreen.back().id;
 }
@@ -52,6 +55,23 @@ bool AdScreen::IsShown(std::uint64_t id) {
 const ShownAd *AdScreen::Top() {
     return S().fullScreen.empty() ? nullptr : &S().fullScreen.back();
 }
+float AdScreen::Length(const ShownAd &ad) {
+    if (ad.length > 0.0f)
+        return ad.length;
+    switch (ad.format) {
+    case AdFormat::Rewarded:
+        return 15.0f;
+    case AdFormat::AppOpen:
+        return 3.0f;
+    default:
+        return 5.0f;
+    }
+}
+
+double AdScreen::Elapsed(const ShownAd &ad) {
+    return Time::unscaledTime - ad.shownAt;
+}
+
 const std::vector<ShownAd> &AdScreen::FullScreen() {
     return S().fullScreen;
 }

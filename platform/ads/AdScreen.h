@@ -20,6 +20,10 @@ struct ShownAd {
     AdFormat format = AdFormat::Interstitial;
     std::string adUnitId;
     const void *owner = nullptr; // the SDK that showed it
+    // Seconds of real time the ad runs before the player may close it (0: the format's usual
+    // length, see AdScreen::Length), and when it went up (set by AdScreen::Show).
+    float length = 0.0f;
+    double shownAt = 0.0;
     // The player's actions; close takes the ad off the screen. No reward action: the format
     // grants none.
     std::function<void()> close, click, reward;
@@ -46,6 +50,9 @@ public:
     static void Remove(std::uint64_t id);
     static bool IsShown(std::uint64_t id);
     static const ShownAd *Top();
+    // How long `ad` runs before it can be closed; its real time on screen so far.
+    static float Length(const ShownAd &ad);
+    static double Elapsed(const ShownAd &ad);
     static const std::vector<ShownAd> &FullScreen();
     // The player's actions on the top ad; each returns a failure message, or empty.
     static std::string Close();

@@ -32,6 +32,13 @@ public:
     void PointerUp(glm::vec2 screen, int pointerId = 0);
     std::size_t pendingEvents() const { return queue_.size(); }
     bool IsPointerDown(int pointerId = 0) const { return pointers_.count(pointerId) != 0; }
+    // Whether a pointer that went down on this object is still held (a pressed button's look).
+    bool IsHeld(const GameObject &o) const {
+        for (auto &[id, p] : pointers_)
+            if (p.press.get() == &o)
+                return true;
+        return false;
+    }
 
     // The object of the topmost graphic under the point, and the object its events go to.
     static GameObject *RaycastTop(glm::vec2 screen);

@@ -1,0 +1,445 @@
+#include "Models.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Content.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Paths.h"
+#include "platform/vehicle/CarController.h"
+
+namespace scenes {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Reader {
+    std::string file;
+    [[noreturn]] void Fail(const std::string &key, const std::string &what) const {
+        throw ContentError(file + ": " + key + " " + what);
+    }
+    glm::vec3 Vec3(const json &v, const std::string &key) const {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+            !v[2].is_number())
+            Fail(key, "must be [x, y, z]");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+    fw::Color Colour(const json &v, const std::string &key) const {
+        const std::string s = v.is_string() ? v.get<std::string>() : "";
+        auto hex = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            Fail(key, "must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    }
+    ModelPart Part(const json &p, const std::string &key) const {
+        if (!p.is_object())
+            Fail(key, "must be an object");
+        ModelPart part;
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            const std::string k = key + "." + it.key();
+            const json &v = *it;
+            if (it.key() == "name") {
+                if (!v.is_string())
+                    Fail(k, "must be a text");
+                part.name = v.get<std::string>();
+            } else if (it.key() == "shape") {
+                const std::string s = v.is_string() ? v.get<std::string>() : "";
+                if (s == "box")
+                    part.shape = fw::PrimitiveType::Box;
+                else if (s == "cylinder")
+                    part.shape = fw::PrimitiveType::Cylinder;
+                else if (s == "sphere")
+                    part.shape = fw::PrimitiveType::Sphere;
+                else if (s == "plane")
+                    part.shape = fw::PrimitiveType::Plane;
+                else
+                    Fail(k, "must be box, cylinder, sphere or plane");
+            } else if (it.key() == "pos") {
+                part.position = Vec3(v, k);
+            } else if (it.key() == "size") {
+                part.size = Vec3(v, k);
+            } else if (it.key() == "rot") {
+                part.rotation = Vec3(v, k);
+            } else if (it.key() == "color") {
+                part.color = Colour(v, k);
+            } else if (it.key() == "texture") {
+                if (!v.is_string())
+                    Fail(k, "must be a texture name");
+                part.texture = v.get<std::string>();
+            } else if (it.key() == "tint" || it.key() == "self") {
+                if (!v.is_boolean())
+                    Fail(k, "must be true or false");
+                (it.key() == "tint" ? part.tint : part.self) = v.get<bool>();
+            } else if (it.key() == "wheel" || it.key() == "skin") {
+                if (!v.is_number_integer() || v.get<int>() < 0 ||
+                    (it.key() == "wheel" && v.get<int>() > 3))
+                    Fail(k, it.key() == "wheel" ? "must be a wheel number 0 to 3"
+                                                : "must be a material number from 0");
+                (it.key() == "wheel" ? part.wheel : part.skin) = v.get<int>();
+            } else {
+                Fail(k, "is not a part setting");
+            }
+        }
+        if (part.name.empty() && !part.self)
+            Fail(key, "needs a \"name\"");
+        return part;
+    }
+    std::vector<ModelPart> Parts(const json &v, const std::string &key) const {
+        if (!v.is_array())
+            Fail(key, "must be a list of parts");
+        std::vector<ModelPart> out;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out.push_back(Part(v[i], key + "[" + std::to_string(i) + "]"));
+        return out;
+    }
+};
+
+// "Name#" stands for Name0, Name1, ...; the "#" may sit inside ("Level#Field").
+bool Matches(const std::string &pattern, const std::string &name) {
+    const std::size_t hash = pattern.find('#');
+    if (hash == std::string::npos)
+        return pattern == name;
+    const std::string stem = pattern.substr(0, hash), tail = pattern.substr(hash + 1);
+    if (name.size() <= stem.size() + tail.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (std::size_t i = stem.size(); i < name.size() - tail.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+fw::CarController *CarAbove(fw::GameObject &o) {
+    for (fw::GameObject *at = &o; at; at = at->parent())
+        if (auto *c = at->GetComponent<fw::CarController>())
+            return c;
+    return nullptr;
+}
+
+void Place(fw::GameObject &o, const ModelPart &p, bool scale) {
+    o.transform().SetLocalPosition(p.position);
+    o.transform().SetLocalRotation(fw::Transform::Euler(p.rotation));
+    if (scale)
+        o.transform().SetLocalScale(p.size);
+}
+
+void DressObject(fw::GameObject &target, const ModelUse &use) {
+    for (const ModelPart &p : use.parts) {
+        fw::Material m;
+        m.color = p.tint && use.tint ? *use.tint : p.color;
+        m.mainTexture = p.texture;
+        if (p.self) {
+            auto *r = target.GetComponent<fw::Renderer>();
+            if (!r)
+                r = target.AddComponent<fw::Renderer>();
+            r->shape = p.shape;
+            Place(target, p, true);
+            continue;
+        }
+        fw::GameObject *holder = &target;
+        if (p.wheel >= 0) {
+            // The pivot turns; the tyre under it lies on its side.
+            holder = fw::GameObject::Create(p.name, &target);
+            holder->transform().SetLocalPosition(p.position);
+            auto *w = holder->AddComponent<WheelVisual>();
+            w->car = CarAbove(target);
+            w->wheel = p.wheel;
+            w->radius = p.size.x * 0.5f;
+        }
+        fw::Renderer *r =
+            fw::Renderer::CreatePrimitive(p.shape, p.wheel >= 0 ? p.name + "Tyre" : p.name, holder);
+        if (p.wheel >= 0) {
+            r->transform().SetLocalRotation(fw::Transform::Euler({0.0f, 0.0f, 90.0f}));
+            r->transform().SetLocalScale(p.size);
+        } else {
+            Place(r->gameObject(), p, true);
+        }
+        r->SetMaterial(m);
+        if (p.skin >= 0) {
+            auto *mirror = r->gameObject().AddComponent<MaterialMirror>();
+            mirror->source = target.GetComponent<fw::Renderer>()
+                                 ? target.GetComponent<fw::Renderer>()
+                                 : target.GetComponentInChildren<fw::Renderer>(true);
+            mirror->index = p.skin;
+        }
+    }
+}
+
+constexpr int kRate = 22050;
+constexpr float kTau = 6.2831853f;
+
+float Hash(unsigned i) {
+    i = (i ^ 61u) ^ (i >> 16);
+    i *= 9u;
+    i ^= i >> 4;
+    i *= 0x27d4eb2du;
+    i ^= i >> 15;
+    return static_cast<float>(i & 0xffffu) / 32767.5f - 1.0f;
+}
+
+// The game's sounds, made in code so no sound file ships: a looping tune, the farm's ambience,
+// typewriter clicks, firework bursts and a completion chime.
+std::shared_ptr<fw::AudioClip> Synth(const std::string &kind, const std::string &name) {
+    std::vector<float> out;
+    auto seconds = [&](float s) { out.assign(static_cast<std::size_t>(s * kRate), 0.0f); };
+    if (kind == "music") {
+        static const int notes[] = {0, 4, 7, 12, 7, 4, 2, 5, 9, 14, 9, 5, 0, 4, 7, 11};
+        const float beat = 0.3f;
+        seconds(beat * 16 * 2);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const int n = static_cast<int>(t / beat);
+            const float local = t - static_cast<float>(n) * beat;
+            const float hz = 261.6f * std::exp2(static_cast<float>(notes[n % 16]) / 12.0f);
+            const float env = std::exp(-local * 6.0f);
+            const float bass =
+                0.15f * std::sin(kTau * 65.4f * std::exp2(notes[(n / 4 * 4) % 16] / 12.0f) * t);
+            out[i] = 0.25f * env * std::sin(kTau * hz * t) + bass;
+        }
+    } else if (kind == "ambience") {
+        seconds(8.0f);
+        float low = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            low += 0.02f * (Hash(static_cast<unsigned>(i)) - low);
+            out[i] = 0.6f * low;
+        }
+    } else if (kind == "typing") {
+        seconds(1.2f);
+        for (int k = 0; k < 10; ++k) {
+            const std::size_t at = static_cast<std::size_t>((0.12f * k + 0.03f * Hash(k)) * kRate);
+            for (std::size_t j = 0; j < 400 && at + j < out.size(); ++j)
+                out[at + j] += 0.5f * Hash(static_cast<unsigned>(at + j)) *
+                               std::exp(-static_cast<float>(j) / 60.0f);
+        }
+    } else if (kind == "fireworks") {
+        seconds(3.0f);
+        for (int k = 0; k < 5; ++k) {
+            const std::size_t at = static_cast<std::size_t>((0.2f + 0.5f * k) * kRate);
+            for (std::size_t j = 0;
+                 j < static_cast<std::size_t>(0.6f * kRate) && at + j < out.size(); ++j)
+                out[at + j] += 0.6f * Hash(static_cast<unsigned>(at * 7 + j)) *
+                               std::exp(-static_cast<float>(j) / (0.12f * kRate));
+        }
+    } else if (kind == "chime") {
+        seconds(1.5f);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            out[i] = 0.3f * std::exp(-t * 3.0f) *
+                     (std::sin(kTau * 523.3f * t) + std::sin(kTau * 659.3f * t) +
+                      std::sin(kTau * 784.0f * t)) /
+                     3.0f;
+        }
+    } else {
+        return nullptr;
+    }
+    return std::make_shared<fw::AudioClip>(name, 1, kRate, std::move(out));
+}
+
+} // namespace
+
+Models Models::Parse(const std::string &text, const std::string &fileName) {
+    Reader r{fileName};
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::exception &e) {
+        throw ContentError(fileName + ": not valid JSON: " + e.what());
+    }
+    if (!j.is_object())
+        r.Fail("the top level", "must be an object");
+    std::map<std::string, std::vector<ModelPart>> models;
+    if (auto it = j.find("models"); it != j.end()) {
+        if (!it->is_object())
+            r.Fail("models", "must be an object of models");
+        for (auto m = it->begin(); m != it->end(); ++m)
+            models[m.key()] = r.Parts(*m, "models." + m.key());
+    }
+    Models out;
+    if (auto cams = j.find("cameras"); cams != j.end()) {
+        if (!cams->is_object())
+            r.Fail("cameras", "must be an object of scenes");
+        for (auto s = cams->begin(); s != cams->end(); ++s) {
+            if (!s->is_object())
+                r.Fail("cameras." + s.key(), "must be an object of objects");
+            for (auto o = s->begin(); o != s->end(); ++o) {
+                const std::string key = "cameras." + s.key() + "." + o.key();
+                if (!o->is_object())
+                    r.Fail(key, "must be an object");
+                CameraView view;
+                for (auto f = o->begin(); f != o->end(); ++f) {
+                    const std::string k = key + "." + f.key();
+                    if (f.key() == "depth" && f->is_number())
+                        view.depth = f->get<float>();
+                    else if (f.key() == "fov" && f->is_number() && f->get<float>() > 1.0f &&
+                             f->get<float>() < 179.0f)
+                        view.fov = f->get<float>();
+                    else if (f.key() == "follow" && f->is_string())
+                        view.follow = f->get<std::string>();
+                    else if (f.key() == "pos")
+                        view.position = r.Vec3(*f, k);
+                    else if (f.key() == "look_at")
+                        view.lookAt = r.Vec3(*f, k);
+                    else if (f.key() == "depth" || f.key() == "fov" || f.key() == "follow")
+                        r.Fail(k, f.key() == "follow" ? "must name an object"
+                                  : f.key() == "fov"  ? "must be degrees between 1 and 179"
+                                                      : "must be a number");
+                    else
+                        r.Fail(k, "is not a camera setting (depth, fov, follow, pos or look_at)");
+                }
+                out.cameras_[s.key()][o.key()] = view;
+            }
+        }
+    }
+    if (auto snd = j.find("sounds"); snd != j.end()) {
+        if (!snd->is_object())
+            r.Fail("sounds", "must be an object of clip names");
+        for (auto c = snd->begin(); c != snd->end(); ++c) {
+            const std::string kind = c->is_string() ? c->get<std::string>() : "";
+            if (!Synth(kind, c.key()))
+                r.Fail("sounds." + c.key(), "must be music, ambience, typing, fireworks or chime");
+            out.sounds_[c.key()] = kind;
+        }
+    }
+    auto sc = j.find("scenes");
+    if (sc == j.end())
+        return out;
+    if (!sc->is_object())
+        r.Fail("scenes", "must be an object of scenes");
+    for (auto s = sc->begin(); s != sc->end(); ++s) {
+        if (!s->is_object())
+            r.Fail("scenes." + s.key(), "must be an object of objects");
+        for (auto o = s->begin(); o != s->end(); ++o) {
+            const std::string key = "scenes." + s.key() + "." + o.key();
+            ModelUse use;
+            std::string model;
+            if (o->is_string()) {
+                model = o->get<std::string>();
+            } else if (o->is_array()) {
+                use.parts = r.Parts(*o, key);
+            } else if (o->is_object()) {
+                for (auto f = o->begin(); f != o->end(); ++f)
+                    if (f.key() != "model" && f.key() != "tint")
+                        r.Fail(key + "." + f.key(), "is not a setting (model or tint)");
+                if (!o->contains("model") || !(*o)["model"].is_string())
+                    r.Fail(key + ".model", "must name a model");
+                model = (*o)["model"].get<std::string>();
+                if (o->contains("tint"))
+                    use.tint = r.Colour((*o)["tint"], key + ".tint");
+            } else {
+                r.Fail(key, "must be a model name, a list of parts or {\"model\", \"tint\"}");
+            }
+            if (!model.empty()) {
+                auto m = models.find(model);
+                if (m == models.end())
+                    r.Fail(key, "names the model '" + model + "', which models does not have");
+                use.parts = m->second;
+            }
+            out.scenes_[s.key()][o.key()] = std::move(use);
+        }
+    }
+    return out;
+}
+
+Models Models::Load(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ContentError(file.filename().string() + ": cannot be read (" + file.string() + ")");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return Parse(s.str(), file.filename().string());
+}
+
+std::filesystem::path Models::DefaultFile() {
+    return fw::Paths::ContentDir() / "models.json";
+}
+
+const std::map<std::string, ModelUse> *Models::Entries(const std::string &scene) const {
+    auto it = scenes_.find(scene);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+void Models::Dress(const std::string &scene) const {
+    static const std::map<std::string, ModelUse> none;
+    const auto *entries = Entries(scene) ? Entries(scene) : &none;
+    // The objects as built; the parts added below are not dressed again.
+    std::vector<fw::GameObject *> built;
+    for (const auto &o : fw::Engine::Get().objects())
+        built.push_back(o.get());
+    for (fw::GameObject *o : built) {
+        // A name's own entry wins over a numbered one ("Tractor0" over "Tractor#").
+        auto it = entries->find(o->name);
+        if (it == entries->end())
+            for (auto e = entries->begin(); e != entries->end(); ++e)
+                if (Matches(e->first, o->name)) {
+                    it = e;
+                    break;
+                }
+        if (it != entries->end())
+            DressObject(*o, it->second);
+    }
+    // Silent clips the builders made get their sound; one clip per name, shared.
+    if (!sounds_.empty())
+        for (fw::GameObject *o : built)
+            for (fw::AudioSource *a : o->GetComponents<fw::AudioSource>())
+                if (a->clip)
+                    if (auto it = sounds_.find(a->clip->name()); it != sounds_.end()) {
+                        auto &made = made_[it->first];
+                        if (!made)
+                            made = Synth(it->second, it->first);
+                        a->clip = made;
+                    }
+    if (auto c = cameras_.find(scene); c != cameras_.end())
+        for (const auto &[name, view] : c->second)
+            for (fw::GameObject *o : built)
+                if (o->name == name) {
+                    auto *cam = o->GetComponent<fw::Camera>();
+                    if (!cam)
+                        cam = o->AddComponent<fw::Camera>();
+                    cam->depth = view.depth;
+                    if (view.fov)
+                        cam->fieldOfView = *view.fov;
+                    if (view.position)
+                        o->transform().SetPosition(*view.position);
+                    if (view.lookAt)
+                        o->transform().LookAt(*view.lookAt);
+                    if (!view.follow.empty())
+                        for (fw::GameObject *f : built)
+                            if (f->name == view.follow) {
+                                o->SetParent(f, false);
+                                o->transform().SetLocalPosition(glm::vec3(0.0f));
+                                o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+                                break;
+                            }
+                }
+}
+
+void WheelVisual::LateUpdate() {
+    if (!car || !car->hasVehicle())
+        return;
+    const float metres = car->speed() / 3.6f * fw::Time::deltaTime;
+    roll_ = std::fmod(roll_ + glm::degrees(metres / std::max(radius, 0.05f)), 360.0f);
+    transform().SetLocalRotation(fw::Transform::Euler({roll_, car->WheelSteerAngle(wheel), 0.0f}));
+}
+
+void MaterialMirror::LateUpdate() {
+    auto *own = GetComponent<fw::Renderer>();
+    if (!own || !source || static_cast<std::size_t>(index) >= source->materialCount())
+        return;
+    const fw::Material want = source->materials()[static_cast<std::size_t>(index)];
+    if (!(own->material() == want))
+        own->SetMaterial(want);
+}
+
+} // namespace scenes
