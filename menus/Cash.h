@@ -11,14 +11,14 @@ namespace cash {
 
 int Total();
 
-// Saturates instead of wrapping: a huge balance must not turn negative.
+// Saturates instead of wrapping (fw::AddSaturating): a huge balance must not turn negative.
 void Add(std::int64_t amount);
 // The same, saved in one transaction with the writes of `with` (a level's completion key).
 void Add(std::int64_t amount, const fw::PrefsBatch &with);
 
 // Buys the item behind `ownedKey` unless it is owned: an equal amount buys. Too little cash shows
-// `lowCashPanel` and saves nothing; a purchase shows `boughtPanel`. A price that would push the
-// cash past what an int holds (a negative one) throws and saves nothing.
+// `lowCashPanel` and saves nothing; a purchase lowers the cash and marks the item in one
+// transaction and shows `boughtPanel`.
 void Purchase(const std::string &ownedKey, int price, const fw::Ref<fw::GameObject> &lowCashPanel,
               const fw::Ref<fw::GameObject> &boughtPanel);
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Cash.h"
 #include "Garage.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -102,25 +103,10 @@ void Store::UnlockEverythingPermanently() {
 
 void Store::FreeReward() {
     // No label is refreshed here: each panel shows the new cash when it next refreshes.
-    const int cash = fw::PlayerPrefs::GetInt("TotalCash", 0);
-    fw::PlayerPrefs::SetInt("TotalCash", Checked(std::int64_t{cash} + kFreeCash, "TotalCash"));
+    cash::Add(kFreeCash);
 }
 
 void Store::FreeRewardAd() {}
-
-const fw::MethodTable &Store::Methods() const {
-    static const fw::MethodTable table = fw::MethodTable::Of<Store>({
-        {"UpdateCounterText", &Store::UpdateCounterText},
-        {"UpdateCounterTextEverything", &Store::UpdateCounterTextEverything},
-        {"OnAdWatched", &Store::OnAdWatched},
-        {"RemoveAdsPermanently", &Store::RemoveAdsPermanently},
-        {"OnUnlockEverything", &Store::OnUnlockEverything},
-        {"UnlockEverythingPermanently", &Store::UnlockEverythingPermanently},
-        {"FreeReward", &Store::FreeReward},
-        {"FreeRewardAd", &Store::FreeRewardAd},
-    });
-    return table;
-}
 
 namespace {
 const fw::ProcessReset resetStatics([] { Store::instance = nullptr; });

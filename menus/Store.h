@@ -37,8 +37,6 @@ public:
     void FreeReward();                  // + 500 "TotalCash"
     void FreeRewardAd();                // bound in the scene; does nothing
 
-    const fw::MethodTable &Methods() const override;
-
     // " {0}/{1}" of a counter and its goal.
     static std::string ProgressText(int counter, int goal);
 };

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SavedSum.h"
 
 namespace fw {
 
@@ -45,20 +46,13 @@ void DailyReward::Claim() {
     if (!CanClaim())
         return;
     const int n = NextReward();
-    const std::int64_t cash =
-        static_cast<std::int64_t>(PlayerPrefs::GetInt(cashKey, 0)) + Amount(n);
-    PlayerPrefs::SetInt(cashKey, cash > std::numeric_limits<int>::max()
-                                     ? std::numeric_limits<int>::max()
-                                     : static_cast<int>(cash));
-    PlayerPrefs::SetInt(LastClaimDayKey, LocalDay());
-    PlayerPrefs::SetInt(NextRewardKey, n < rewardCount ? n + 1 : 1);
+    // The pay and the calendar land together: a kill between them must not pay a day twice.
+    AddSaturating(cashKey, Amount(n),
+                  PrefsBatch()
+                      .SetInt(LastClaimDayKey, LocalDay())
+                      .SetInt(NextRewardKey, n < rewardCount ? n + 1 : 1));
     if (onClaimed)
         onClaimed();
-}
-
-const MethodTable &DailyReward::Methods() const {
-    static const MethodTable table = MethodTable::Of<DailyReward>({{"Claim", &DailyReward::Claim}});
-    return table;
 }
 
 } // namespace fw

@@ -33,8 +33,6 @@ public:
     void Claim();
     // Days since 1970-01-01 on the local clock.
     static int LocalDay();
-
-    const MethodTable &Methods() const override;
 };
 
 } // namespace fw

@@ -182,11 +182,10 @@ TEST_F(StoreTest, FreeCashAddsFiveHundredAndRefreshesNoLabel) {
     EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 1000);
 }
 
-TEST_F(StoreTest, CashThatWouldWrapIsLeftAsItWas) {
+TEST_F(StoreTest, FreeCashThatWouldWrapStopsAtTheLargestBalance) {
     Lay();
     Open();
-    const int nearTop = std::numeric_limits<int>::max() - 100;
-    PlayerPrefs::SetInt("TotalCash", nearTop);
-    EXPECT_THROW(s.store->FreeReward(), std::overflow_error);
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), nearTop);
+    PlayerPrefs::SetInt("TotalCash", std::numeric_limits<int>::max() - 100);
+    s.store->FreeReward();
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), std::numeric_limits<int>::max());
 }
