@@ -312,11 +312,8 @@ auto NeedsText(std::size_t n) {
     };
 }
 
-} // namespace
-
-void RegisterBaseScriptCommands() {
-    fw::RegisterUIScriptCommands();
-
+// The clock and the keyboard.
+void AddTimeAndInputCommands() {
     Add("wait", "wait SECONDS", ValidateSeconds, [](fw::ScriptContext &c, const Args &a) {
         c.AdvanceSeconds(*ParseFloat(a[0]));
         return std::string();
@@ -329,9 +326,16 @@ void RegisterBaseScriptCommands() {
         fw::Input::SetKey(a[1], a[0] == "down");
         return std::string();
     });
+}
+
+void AddPrefCommands() {
     Add("set-pref", "set-pref int|float|string KEY VALUE", ValidateSetPref, SetPref, 2);
     Add("expect-pref", "expect-pref KEY VALUE", Needs(2), ExpectPref, 1);
     Add("expect-no-pref", "expect-no-pref KEY", Needs(1), ExpectNoPref);
+}
+
+// What the device reports: the network, the memory and the window's focus.
+void AddDeviceCommands() {
     Add(
         "network", "network none|carrier|wifi",
         [](const Args &a) {
@@ -359,13 +363,15 @@ void RegisterBaseScriptCommands() {
             c.engine().SendApplicationFocus(a[0] == "gained");
             return std::string();
         });
+}
+
+// Scenes and objects, the time scale and the opened addresses.
+void AddSceneCommands() {
     Add("scene", "scene NAME", Needs(1), LoadScene);
     Add("expect-active", "expect-active NAME|A/B/C", Needs(1),
         [](fw::ScriptContext &, const Args &a) { return ExpectActive(a, true); });
     Add("expect-inactive", "expect-inactive NAME|A/B/C", Needs(1),
         [](fw::ScriptContext &, const Args &a) { return ExpectActive(a, false); });
-    Add("expect-log", "expect-log TEXT", NeedsText(1), ExpectLog, 0);
-    Add("expect-no-log", "expect-no-log TEXT", NeedsText(1), ExpectNoLog, 0);
     Add("expect-scene", "expect-scene NAME", Needs(1), [](fw::ScriptContext &c, const Args &a) {
         const std::string &have = c.engine().activeScene().name;
         return have == a[0] ? std::string()
@@ -389,6 +395,14 @@ void RegisterBaseScriptCommands() {
                                                : "last opened " + Quote(urls.back()));
         },
         0);
+}
+
+void AddLogCommands() {
+    Add("expect-log", "expect-log TEXT", NeedsText(1), ExpectLog, 0);
+    Add("expect-no-log", "expect-no-log TEXT", NeedsText(1), ExpectNoLog, 0);
+}
+
+void AddAudioCommands() {
     Add("expect-playing", "expect-playing NAME", Needs(1),
         [](fw::ScriptContext &, const Args &a) { return ExpectPlaying(a, true); });
     Add("expect-not-playing", "expect-not-playing NAME", Needs(1),
@@ -402,6 +416,18 @@ void RegisterBaseScriptCommands() {
     Add(
         "expect-mixer", "expect-mixer MIXER PARAMETER DECIBELS",
         [](const Args &a) { return NumberArg(a, 3, 2); }, ExpectMixer);
+}
+
+} // namespace
+
+void RegisterBaseScriptCommands() {
+    fw::RegisterUIScriptCommands();
+    AddTimeAndInputCommands();
+    AddPrefCommands();
+    AddDeviceCommands();
+    AddSceneCommands();
+    AddLogCommands();
+    AddAudioCommands();
 }
 
 // ---- parsing --------------------------------------------------------------------------------

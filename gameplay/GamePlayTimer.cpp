@@ -62,6 +62,35 @@ fw::CarController &CurrentPlayerVehicle() {
     return *fw::VehicleSceneManager::activePlayerVehicle;
 }
 
+// What a finished level's field shows of its trigger objects.
+void ShowFinishedField(GamePlay &g) {
+    switch (LevelSelection::LevelNo) {
+    case 1:
+        for (const GamePlay::SceneObject &o : g.Level2Triggers)
+            o->SetActive(false);
+        break;
+    case 2:
+        for (const GamePlay::SceneObject &o : g.Level3Triggers)
+            o->SetActive(false);
+        break;
+    case 3:
+        for (const GamePlay::SceneObject &o : g.Level4Triggers)
+            o->child(0).SetActive(true);
+        break;
+    case 5:
+        for (const GamePlay::SceneObject &o : g.Level6Triggers) {
+            o->SetActive(true);
+            fw::Transform &lifted = o->child(0).transform();
+            glm::vec3 at = lifted.position();
+            at.y = 1.25f;
+            lifted.SetPosition(at);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void GamePlay::Update() {
@@ -124,31 +153,7 @@ fw::Sequence GamePlay::Complete() {
     };
     effect().SetActive(true);
 
-    switch (LevelSelection::LevelNo) {
-    case 1:
-        for (const SceneObject &o : Level2Triggers)
-            o->SetActive(false);
-        break;
-    case 2:
-        for (const SceneObject &o : Level3Triggers)
-            o->SetActive(false);
-        break;
-    case 3:
-        for (const SceneObject &o : Level4Triggers)
-            o->child(0).SetActive(true);
-        break;
-    case 5:
-        for (const SceneObject &o : Level6Triggers) {
-            o->SetActive(true);
-            fw::Transform &lifted = o->child(0).transform();
-            glm::vec3 at = lifted.position();
-            at.y = 1.25f;
-            lifted.SetPosition(at);
-        }
-        break;
-    default:
-        break;
-    }
+    ShowFinishedField(*this);
 
     CurrentPlayerVehicle().engineAudio = false;
     fireworks->Play();

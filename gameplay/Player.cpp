@@ -115,6 +115,15 @@ void Player::OnTriggerEnter(fw::Collider &other) {
         Level().Bluecube();
         fw::Destroy(&o);
     }
+    CountWorkUnit(o);
+    if (o.CompareTag("AttachTrolly")) {
+        GamePlay &level = Level();
+        level.StartSequence(level.TrollyAttach());
+    }
+}
+
+// The work units a field counts; the last one completes the level.
+void Player::CountWorkUnit(fw::GameObject &o) {
     if (o.CompareTag("lineR")) {
         ++counter;
         SetProgress(counter);
@@ -146,10 +155,6 @@ void Player::OnTriggerEnter(fw::Collider &other) {
             StartComplete();
             ShowProgress(false);
         }
-    }
-    if (o.CompareTag("AttachTrolly")) {
-        GamePlay &level = Level();
-        level.StartSequence(level.TrollyAttach());
     }
 }
 

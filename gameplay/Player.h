@@ -66,5 +66,5 @@ public:
 private:
     void ShowEffects(bool on);
     void PickUpTool(fw::GameObject &volume);
-    void CountWorkUnit();
+    void CountWorkUnit(fw::GameObject &unit);
 };

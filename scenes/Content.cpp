@@ -125,41 +125,24 @@ VehicleTuning ParseVehicle(const Reader &r, const json &v, const std::string &ke
     return t;
 }
 
-} // namespace
-
-Content Content::Parse(const std::string &text, const std::string &fileName) {
-    json root;
-    try {
-        root = fw::ParseJsonText(text, fileName);
-    } catch (const fw::JsonFileError &e) {
-        throw ContentError(e.what());
-    }
-    try {
-        return FromJson(root, fileName);
-    } catch (const json::exception &e) {
-        // The reader checks kinds before reading; this is the net under it.
-        throw ContentError(fileName + ": " + fw::Printable(e.what()));
-    }
-}
-
-Content Content::FromJson(const nlohmann::json &root, const std::string &fileName) {
-    Reader r{fileName};
-    if (!root.is_object())
-        throw ContentError(fileName + ": must hold one JSON object");
-
-    Content c;
+void ParseAddresses(const Reader &r, const json &root, Content &c) {
     const json &addr = r.At(root, "", "addresses");
     c.privacyPolicyUrl =
         r.String(r.At(addr, "addresses", "privacy_policy"), "addresses.privacy_policy");
     c.moreGamesUrl = r.String(r.At(addr, "addresses", "more_games"), "addresses.more_games");
     c.rateUsUrl = r.String(r.At(addr, "addresses", "rate_us"), "addresses.rate_us");
+}
 
+void ParseIntro(const Reader &r, const json &root, Content &c) {
     const json &intro = r.At(root, "", "intro");
     c.typingSpeed = r.Positive(r.At(intro, "intro", "typing_speed"), "intro.typing_speed", 10.0);
     const json &missions = r.Array(r.At(intro, "intro", "missions"), "intro.missions");
     for (std::size_t i = 0; i < missions.size(); ++i)
         c.missions.push_back(r.String(missions[i], Item("intro.missions", i)));
+}
 
+// The garage's prices, then one vehicle per price and the harvester.
+void ParseGarage(const Reader &r, const json &root, Content &c) {
     const json &garage = r.At(root, "", "garage");
     const json &vp = r.Array(r.At(garage, "garage", "vehicle_prices"), "garage.vehicle_prices");
     for (std::size_t i = 0; i < vp.size(); ++i)
@@ -172,7 +155,9 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
     for (std::size_t i = 0; i < garageVehicles.size(); ++i)
         c.garageVehicles.push_back(ParseVehicle(r, garageVehicles[i], Item("vehicles.garage", i)));
     c.harvester = ParseVehicle(r, r.At(vehicles, "vehicles", "harvester"), "vehicles.harvester");
+}
 
+void ParseFarmers(const Reader &r, const json &root, Content &c) {
     const json &farmers = r.At(root, "", "farmers");
     const json &fp = r.Array(r.At(farmers, "farmers", "prices"), "farmers.prices");
     for (std::size_t i = 0; i < fp.size(); ++i)
@@ -190,14 +175,18 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
             set.textures.push_back(r.String(tex[t], Item(key + ".textures", t)));
         c.farmerSkins.push_back(std::move(set));
     }
+}
 
+void ParseStore(const Reader &r, const json &root, Content &c) {
     const json &store = r.At(root, "", "store");
     c.adsToRemoveAll =
         r.Int(r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
     c.adsToUnlockEverything = r.Int(r.At(store, "store", "ads_to_unlock_everything"),
                                     "store.ads_to_unlock_everything", 1);
+}
 
-    const json &ads = r.At(root, "", "ads");
+// The mediation key and unit ids, and the second network's ids.
+void ParseAdUnits(const Reader &r, const json &ads, Content &c) {
     c.maxSdkKey = r.String(r.At(ads, "ads", "max_sdk_key"), "ads.max_sdk_key");
     const json &units = r.At(ads, "ads", "units");
     auto unit = [&](const char *k) {
@@ -217,6 +206,9 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
     c.admobAppId = id("app_id");
     c.admobAppOpenUnit = id("app_open");
     c.admobInterstitialUnit = id("interstitial");
+}
+
+void ParseBanners(const Reader &r, const json &ads, Content &c) {
     const json &banners = r.At(ads, "ads", "banners");
     auto flag = [&](const char *k) {
         const json &v = r.At(banners, "ads.banners", k);
@@ -247,7 +239,9 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
     };
     c.bannerPosition = place("position");
     c.banner2Position = place("second_position");
+}
 
+void ParseRemoteFallbacks(const Reader &r, const json &root, Content &c) {
     const json &fallbacks = r.At(root, "", "remote_fallbacks");
     if (!fallbacks.is_object())
         r.Fail("remote_fallbacks", "must be an object");
@@ -260,6 +254,41 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
         else
             r.Fail(key, "must be true, false or a whole number");
     }
+}
+
+} // namespace
+
+Content Content::Parse(const std::string &text, const std::string &fileName) {
+    json root;
+    try {
+        root = fw::ParseJsonText(text, fileName);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
+    }
+    try {
+        return FromJson(root, fileName);
+    } catch (const json::exception &e) {
+        // The reader checks kinds before reading; this is the net under it.
+        throw ContentError(fileName + ": " + fw::Printable(e.what()));
+    }
+}
+
+Content Content::FromJson(const nlohmann::json &root, const std::string &fileName) {
+    Reader r{fileName};
+    if (!root.is_object())
+        throw ContentError(fileName + ": must hold one JSON object");
+
+    // A file with several faults names the first in this order.
+    Content c;
+    ParseAddresses(r, root, c);
+    ParseIntro(r, root, c);
+    ParseGarage(r, root, c);
+    ParseFarmers(r, root, c);
+    ParseStore(r, root, c);
+    const json &ads = r.At(root, "", "ads");
+    ParseAdUnits(r, ads, c);
+    ParseBanners(r, ads, c);
+    ParseRemoteFallbacks(r, root, c);
     return c;
 }
 

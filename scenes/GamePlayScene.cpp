@@ -208,78 +208,69 @@ fw::GameObject *LayTubewellScene(const LevelContent &l) {
     return scene;
 }
 
-} // namespace
+struct Cameras {
+    fw::ChaseCamera *chase;
+    CameraFollow *follow;
+};
 
-void BuildGamePlay(const Content &c,
-                   const std::function<GamePlay *(fw::GameObject &)> &addController) {
-    fw::GameObject *root = Obj("GamePlay");
-    GamePlay *g = addController ? addController(*root) : root->AddComponent<GamePlay>();
-    auto *route = root->AddComponent<AutopilotRoute>();
-    for (const LevelContent &l : c.levels)
-        route->levels.push_back(l.route);
-
-    fw::GameObject *ground = Obj("Ground");
-    ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground->AddComponent<fw::BoxCollider>()->SetSize({2000.0f, 1.0f, 2000.0f});
-
-    // Cameras: the vehicle package's chase camera moves its object, the gameplay camera rides
-    // on it; the cut-scene camera watches the trolley.
+// The vehicle package's chase camera moves its object, the gameplay camera rides on it; the
+// cut-scene camera watches the trolley.
+Cameras LayCameras(GamePlay &g) {
     fw::GameObject *cam = Obj("RCCCamera");
     auto *chase = cam->AddComponent<fw::ChaseCamera>();
-    g->cam = cam;
+    g.cam = cam;
     fw::GameObject *rcc = Obj("GameplayCamera", cam);
     rcc->AddComponent<fw::Camera>()->SetEnabled(false);
-    g->RccCamera = rcc;
+    g.RccCamera = rcc;
     fw::GameObject *startCam = Hidden("StartSceneCamera");
     startCam->AddComponent<fw::Camera>();
     auto *follow = startCam->AddComponent<CameraFollow>();
-    g->StartSceneCamera = startCam;
+    g.StartSceneCamera = startCam;
+    return {chase, follow};
+}
 
+// Garage vehicle `v` at the top of the hierarchy, parked for the walk-in level, with its tools,
+// cut-scenes and the parked area that chooses it.
+void LayGarageVehicle(const Content &c, GamePlay &g, fw::ChaseCamera *chase, std::size_t v) {
     const LevelContent &walkIn = c.levels.at(0);
     const LevelContent &trolleyLevel = c.levels.at(4);
+    const std::string n = std::to_string(v);
+    const Pose &parkedAt = walkIn.parked.at(v);
+    const glm::vec3 parked = parkedAt.at;
+    fw::GameObject *car = BuildVehicle("Tractor" + n, parked, c.garageVehicles.at(v));
+    car->transform().SetRotation(fw::Quat::Euler(0.0f, parkedAt.yaw, 0.0f));
+    Obj("Body", car);
+    Obj("Wheels", car);
+    Obj("Cabin", car);
+    Hidden("DrivenParts", car); // child 3: shown while driven
+    Hidden("ParkedParts", car); // child 4: shown while the farmer walks
+    // The plough: shown on the tractor at the first field's engine start.
+    fw::GameObject *mount = Obj("PloughMount" + n, car);
+    fw::GameObject *plough = Hidden("Plough" + n, mount);
+    fw::GameObject *hitch = Obj("Hitch" + n, car);
+    hitch->transform().SetLocalPosition({0.0f, -0.25f, -2.3f});
+    hitch->AddComponent<fw::HitchPoint>();
+    g.Player.emplace_back(car);
+    LayPlayerScript(car, g, chase, static_cast<int>(v), plough);
+    g.TracterLine.emplace_back(WithChild0("GuideLine" + n, car));
+    g.TractorTools.emplace_back(mount);
+    g.Particals.emplace_back(WithChild0("Fireworks" + n));
+    g.MachineAttachScene.emplace_back(CutScene("MachineAttach" + n, parkedAt));
+    g.RotvaterAttachScene.emplace_back(CutScene("RotavatorAttach" + n, c.levels.at(2).tool));
+    g.SeedingAttachScene.emplace_back(CutScene("SeedingAttach" + n, c.levels.at(3).tool));
+    g.SepreyAttachScene.emplace_back(CutScene("SprayerAttach" + n, c.levels.at(5).tool));
+    g.TrollyAttched.emplace_back(CutScene("TrolleyAttach" + n, trolleyLevel.trolley));
+    // The parked area: the farmer stepping in chooses this vehicle.
+    fw::GameObject *area = Volume("ParkedArea" + n, "Untagged", parked, walkIn.parkedArea);
+    area->AddComponent<TractorTrigger>()->TrctorIndex = static_cast<std::int32_t>(v);
+}
+
+// The harvester, parked at the harvest level's start, and its cut-scene.
+void LayHarvester(const Content &c, GamePlay &g) {
     const LevelContent *harvestScene = nullptr;
     for (const LevelContent &l : c.levels)
         if (l.harvesterScene && !harvestScene)
             harvestScene = &l;
-
-    // Vehicles at the top of the hierarchy, parked for the walk-in level.
-    const std::size_t vehicles = c.vehiclePrices.size();
-    for (std::size_t v = 0; v < vehicles; ++v) {
-        const std::string n = std::to_string(v);
-        const Pose &parkedAt = walkIn.parked.at(v);
-        const glm::vec3 parked = parkedAt.at;
-        fw::GameObject *car = BuildVehicle("Tractor" + n, parked, c.garageVehicles.at(v));
-        car->transform().SetRotation(fw::Quat::Euler(0.0f, parkedAt.yaw, 0.0f));
-        Obj("Body", car);
-        Obj("Wheels", car);
-        Obj("Cabin", car);
-        Hidden("DrivenParts", car); // child 3: shown while driven
-        Hidden("ParkedParts", car); // child 4: shown while the farmer walks
-        // The plough: shown on the tractor at the first field's engine start.
-        fw::GameObject *mount = Obj("PloughMount" + n, car);
-        fw::GameObject *plough = Hidden("Plough" + n, mount);
-        fw::GameObject *hitch = Obj("Hitch" + n, car);
-        hitch->transform().SetLocalPosition({0.0f, -0.25f, -2.3f});
-        hitch->AddComponent<fw::HitchPoint>();
-        g->Player.emplace_back(car);
-        LayPlayerScript(car, *g, chase, static_cast<int>(v), plough);
-        g->TracterLine.emplace_back(WithChild0("GuideLine" + n, car));
-        g->TractorTools.emplace_back(mount);
-        g->Particals.emplace_back(WithChild0("Fireworks" + n));
-        g->MachineAttachScene.emplace_back(CutScene("MachineAttach" + n, parkedAt));
-        g->RotvaterAttachScene.emplace_back(CutScene("RotavatorAttach" + n, c.levels.at(2).tool));
-        g->SeedingAttachScene.emplace_back(CutScene("SeedingAttach" + n, c.levels.at(3).tool));
-        g->SepreyAttachScene.emplace_back(CutScene("SprayerAttach" + n, c.levels.at(5).tool));
-        g->TrollyAttched.emplace_back(CutScene("TrolleyAttach" + n, trolleyLevel.trolley));
-        // The parked area: the farmer stepping in chooses this vehicle.
-        fw::GameObject *area = Volume("ParkedArea" + n, "Untagged", parked, walkIn.parkedArea);
-        area->AddComponent<TractorTrigger>()->TrctorIndex = static_cast<std::int32_t>(v);
-    }
-
-    for (std::size_t l = 0; l < c.levels.size(); ++l)
-        g->Levels.emplace_back(LayLevel(static_cast<int>(l), c.levels[l], *g));
-
-    // The harvester, parked at the harvest level's start.
     fw::GameObject *harvester =
         BuildVehicle("Harvester", c.levels.at(kHarvestLevel).start.at, c.harvester);
     // Woken only for the harvest level, which drives it at once: no kinematic sleep here.
@@ -287,34 +278,46 @@ void BuildGamePlay(const Content &c,
     auto *h = harvester->AddComponent<Harvestor>();
     h->Roller = Anim("Reel", harvester);
     h->objects = Anim("ReelParts", harvester);
-    g->Harvestor = harvester;
-    g->HarvestorRedCube = WithChild0("HarvesterRedCube", harvester);
-    g->ParticalsHarv = WithChild0("HarvestFireworks");
+    g.Harvestor = harvester;
+    g.HarvestorRedCube = WithChild0("HarvesterRedCube", harvester);
+    g.ParticalsHarv = WithChild0("HarvestFireworks");
     fw::GameObject *harvestCut = CutScene(
         "HarvesterScene", harvestScene ? harvestScene->harvesterScene : std::optional<Pose>());
     auto *reel = Obj("HarvesterSceneReel", harvestCut)->AddComponent<ObjectRotation>();
     reel->speed = 90.0f;
     reel->x = true;
-    g->HarvestorSscene = harvestCut;
+    g.HarvestorSscene = harvestCut;
+}
 
-    // The trolley, the tube-well and the pose markers of the attach sequences.
+// The trolley, the tube-well and the pose markers of the attach sequences.
+void LayAttachScenery(const Content &c, GamePlay &g, CameraFollow &follow) {
+    const LevelContent &trolleyLevel = c.levels.at(4);
     float lightest = 1e30f;
-    for (const auto &car : g->Player)
+    for (const auto &car : g.Player)
         lightest = std::min(lightest, car->GetComponent<fw::Rigidbody>()->mass);
-    g->Trolley = LayTrolley(*trolleyLevel.trolley, g->Levels.at(4).get(), lightest);
-    follow->target = g->Trolley;
-    g->TubewailPosition = Marker("TubewailPosition", *trolleyLevel.tubewellPose);
-    g->TubewailScene = LayTubewellScene(trolleyLevel);
-    g->Attachpos = Marker("Attachpos", *trolleyLevel.attachPose);
-    g->Attachcube = Obj("AttachCube", g->Levels.at(4).get());
-    g->Attachcube->transform().SetPosition(trolleyLevel.trolley->at + glm::vec3{0, 2, 0});
-    g->L3AttachPosition = Marker("L3AttachPosition", *c.levels.at(2).attachPose);
-    g->L4AttachPosition = Marker("L4AttachPosition", *c.levels.at(3).attachPose);
-    g->L6AttachPosition = Marker("L6AttachPosition", *c.levels.at(5).attachPose);
-    g->Cube = Obj("BlueCube");
-    g->L2CompleteField = Hidden("L2CompleteField");
+    g.Trolley = LayTrolley(*trolleyLevel.trolley, g.Levels.at(4).get(), lightest);
+    follow.target = g.Trolley;
+    g.TubewailPosition = Marker("TubewailPosition", *trolleyLevel.tubewellPose);
+    g.TubewailScene = LayTubewellScene(trolleyLevel);
+    g.Attachpos = Marker("Attachpos", *trolleyLevel.attachPose);
+    g.Attachcube = Obj("AttachCube", g.Levels.at(4).get());
+    g.Attachcube->transform().SetPosition(trolleyLevel.trolley->at + glm::vec3{0, 2, 0});
+    g.L3AttachPosition = Marker("L3AttachPosition", *c.levels.at(2).attachPose);
+    g.L4AttachPosition = Marker("L4AttachPosition", *c.levels.at(3).attachPose);
+    g.L6AttachPosition = Marker("L6AttachPosition", *c.levels.at(5).attachPose);
+    g.Cube = Obj("BlueCube");
+    g.L2CompleteField = Hidden("L2CompleteField");
+}
 
-    // The walk-in farmer; its orbit camera goes with it when the vehicle is taken.
+// What the HUD's joystick and drag area steer.
+struct Walker {
+    SimpleJoystickController *walk;
+    SimpleCameraRotate *orbit;
+};
+
+// The walk-in farmer with its skins; its orbit camera goes with it when the vehicle is taken.
+Walker LayFarmer(const Content &c, GamePlay &g) {
+    const LevelContent &walkIn = c.levels.at(0);
     fw::GameObject *farmer = Hidden("Farmer");
     farmer->tag = "Char";
     farmer->transform().SetPosition(walkIn.farmer->at);
@@ -336,14 +339,38 @@ void BuildGamePlay(const Content &c,
     model->SetMaterials(materials);
     skin->farmerRenderer = model;
     skin->materialTextureSets = c.farmerSkins;
-    g->Farmer = farmer;
+    g.Farmer = farmer;
     fw::GameObject *orbitCam = Obj("FarmerCamera", farmer);
     orbitCam->AddComponent<fw::Camera>();
     auto *orbit = orbitCam->AddComponent<SimpleCameraRotate>();
     orbit->target = farmer;
     walk->cameraTransform = orbitCam;
+    return {walk, orbit};
+}
 
-    BuildGamePlayHud(c, *g, *walk, *orbit);
+} // namespace
+
+void BuildGamePlay(const Content &c,
+                   const std::function<GamePlay *(fw::GameObject &)> &addController) {
+    fw::GameObject *root = Obj("GamePlay");
+    GamePlay *g = addController ? addController(*root) : root->AddComponent<GamePlay>();
+    auto *route = root->AddComponent<AutopilotRoute>();
+    for (const LevelContent &l : c.levels)
+        route->levels.push_back(l.route);
+
+    fw::GameObject *ground = Obj("Ground");
+    ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<fw::BoxCollider>()->SetSize({2000.0f, 1.0f, 2000.0f});
+
+    const Cameras cams = LayCameras(*g);
+    for (std::size_t v = 0; v < c.vehiclePrices.size(); ++v)
+        LayGarageVehicle(c, *g, cams.chase, v);
+    for (std::size_t l = 0; l < c.levels.size(); ++l)
+        g->Levels.emplace_back(LayLevel(static_cast<int>(l), c.levels[l], *g));
+    LayHarvester(c, *g);
+    LayAttachScenery(c, *g, *cams.follow);
+    const Walker farmer = LayFarmer(c, *g);
+    BuildGamePlayHud(c, *g, *farmer.walk, *farmer.orbit);
 
     g->fireworks = Sound("FireworksSound", root);
     g->CompleteS = Sound("CompleteSound", root);

@@ -144,6 +144,80 @@ struct LegDriver {
     }
 };
 
+// A level's route driven a frame at a time: the leg in hand, the vehicle it began with, and
+// whether a sequence has taken that vehicle away.
+struct RouteRun {
+    explicit RouteRun(const std::vector<RouteLeg> &route) : legs(route) {}
+
+    const std::vector<RouteLeg> &legs;
+    std::size_t leg = 0;
+    bool legSet = false;
+    bool legDone = false;
+    bool takenAway = false; // a sequence hid the vehicle during this leg
+    LegDriver driver;
+    fw::Ref<fw::CarController> car;
+    fw::Ref<fw::CarController> driven; // the vehicle the current leg began with
+
+    void Step() {
+        car = fw::VehicleSceneManager::activePlayerVehicle;
+        if (car && car->gameObject().activeInHierarchy()) {
+            DriveShown();
+        } else if (driven) {
+            if (!takenAway)
+                fw::Log::Info("autopilot: " + driven->gameObject().name +
+                              " was taken away by a sequence");
+            takenAway = true;
+        }
+    }
+
+    void DriveShown() {
+        if (takenAway) { // back from a sequence: the next leg starts where it stands
+            takenAway = false;
+            if (legSet && leg < legs.size())
+                ++leg;
+            legSet = false;
+        }
+        if (driven.get() != car.get()) {
+            if (driven)
+                driven->ClearInputOverride();
+            driven = car;
+            legSet = false;
+        }
+        if (leg < legs.size() && legSet && legDone && !legs[leg].wait) {
+            ++leg;
+            legSet = false;
+        }
+        if (leg < legs.size() && !legSet) {
+            const glm::vec3 p = car->transform().position();
+            driver.Begin(legs[leg], {p.x, p.z});
+            legSet = true;
+            legDone = false;
+            fw::Log::Info("autopilot: leg " + std::to_string(leg + 1) + " of " +
+                          std::to_string(legs.size()) + " from " + XZ(p));
+        }
+        if (leg < legs.size())
+            legDone = driver.Drive(*car) || legDone;
+        else
+            car->SetInputOverride({0.0f, 1.0f, 0.0f, 0.0f}); // route done: stand braked
+    }
+
+    // Where the run stood when it stopped, for a stuck report.
+    void Describe(std::ostream &why) const {
+        if (leg < legs.size()) {
+            why << "; on leg " << leg + 1 << " of " << legs.size();
+            if (legSet && driver.seg + 1 < driver.path.size())
+                why << ", heading to "
+                    << XZ({driver.path[driver.seg + 1].x, 0.0f, driver.path[driver.seg + 1].y});
+        } else {
+            why << "; at the end of its route";
+        }
+        if (car)
+            why << "; the vehicle " << car->gameObject().name << " stands at "
+                << XZ(car->transform().position())
+                << (car->gameObject().activeInHierarchy() ? "" : " (hidden)");
+    }
+};
+
 std::string RunAutopilot(fw::ScriptContext &ctx, const Args &a) {
     float timeout = 600.0f;
     if (!a.empty())
@@ -156,15 +230,8 @@ std::string RunAutopilot(fw::ScriptContext &ctx, const Args &a) {
     if (!route || levelNo < 0 || static_cast<std::size_t>(levelNo) >= route->levels.size() ||
         route->levels[static_cast<std::size_t>(levelNo)].empty())
         return "autopilot: level " + std::to_string(levelNo) + " has no route";
-    const std::vector<RouteLeg> &legs = route->levels[static_cast<std::size_t>(levelNo)];
 
-    std::size_t leg = 0;
-    bool legSet = false;
-    bool legDone = false;
-    bool takenAway = false; // a sequence hid the vehicle during this leg
-    LegDriver driver;
-    fw::Ref<fw::CarController> car;
-    fw::Ref<fw::CarController> driven; // the vehicle the current leg began with
+    RouteRun run(route->levels[static_cast<std::size_t>(levelNo)]);
     const int frames = static_cast<int>(std::ceil(timeout / fw::Engine::kHeadlessFrame));
     std::string outcome;
     for (int i = 0; i < frames; ++i) {
@@ -178,46 +245,11 @@ std::string RunAutopilot(fw::ScriptContext &ctx, const Args &a) {
             outcome = "failed";
             break;
         }
-        car = fw::VehicleSceneManager::activePlayerVehicle;
-        if (car && car->gameObject().activeInHierarchy()) {
-            if (takenAway) { // back from a sequence: the next leg starts where it stands
-                takenAway = false;
-                if (legSet && leg < legs.size())
-                    ++leg;
-                legSet = false;
-            }
-            if (driven.get() != car.get()) {
-                if (driven)
-                    driven->ClearInputOverride();
-                driven = car;
-                legSet = false;
-            }
-            if (leg < legs.size() && legSet && legDone && !legs[leg].wait) {
-                ++leg;
-                legSet = false;
-            }
-            if (leg < legs.size() && !legSet) {
-                const glm::vec3 p = car->transform().position();
-                driver.Begin(legs[leg], {p.x, p.z});
-                legSet = true;
-                legDone = false;
-                fw::Log::Info("autopilot: leg " + std::to_string(leg + 1) + " of " +
-                              std::to_string(legs.size()) + " from " + XZ(p));
-            }
-            if (leg < legs.size())
-                legDone = driver.Drive(*car) || legDone;
-            else
-                car->SetInputOverride({0.0f, 1.0f, 0.0f, 0.0f}); // route done: stand braked
-        } else if (driven) {
-            if (!takenAway)
-                fw::Log::Info("autopilot: " + driven->gameObject().name +
-                              " was taken away by a sequence");
-            takenAway = true;
-        }
+        run.Step();
         ctx.AdvanceFrames(1);
     }
-    if (driven)
-        driven->ClearInputOverride(); // hands the vehicle back to its controls
+    if (run.driven)
+        run.driven->ClearInputOverride(); // hands the vehicle back to its controls
     if (outcome == "done") {
         fw::Log::Info("autopilot: level " + std::to_string(levelNo) + " complete");
         return {};
@@ -227,18 +259,7 @@ std::string RunAutopilot(fw::ScriptContext &ctx, const Args &a) {
         << (outcome == "failed"
                 ? " failed"
                 : " did not complete within " + std::to_string(static_cast<int>(timeout)) + " s");
-    if (leg < legs.size()) {
-        why << "; on leg " << leg + 1 << " of " << legs.size();
-        if (legSet && driver.seg + 1 < driver.path.size())
-            why << ", heading to "
-                << XZ({driver.path[driver.seg + 1].x, 0.0f, driver.path[driver.seg + 1].y});
-    } else {
-        why << "; at the end of its route";
-    }
-    if (car)
-        why << "; the vehicle " << car->gameObject().name << " stands at "
-            << XZ(car->transform().position())
-            << (car->gameObject().activeInHierarchy() ? "" : " (hidden)");
+    run.Describe(why);
     if (level)
         why << "; " << Progress(*level);
     return why.str();

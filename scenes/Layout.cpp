@@ -119,6 +119,41 @@ void Anchor(const Reader &r, const json &v, const std::string &key, ElementLayou
     }
 }
 
+TextLayout ReadText(const Reader &r, const json &v, const std::string &k) {
+    if (!v.is_object())
+        r.Fail(k, "must be an object");
+    TextLayout t;
+    for (auto f = v.begin(); f != v.end(); ++f) {
+        const std::string fk = k + "." + f.key();
+        if (f.key() == "text")
+            t.text = r.String(*f, fk);
+        else if (f.key() == "size")
+            t.size = r.Int(*f, fk, 4, 400);
+        else if (f.key() == "align")
+            t.align = Alignment(r, *f, fk);
+        else if (f.key() == "color")
+            t.color = r.Colour(*f, fk);
+        else if (f.key() == "wrap")
+            t.wrap = r.Bool(*f, fk);
+        else
+            r.Fail(fk, "is not a text key (text, size, align, color, wrap)");
+    }
+    return t;
+}
+
+// Where the cells of an entry named "Name#" sit: columns, the step, the number offset.
+void ReadGrid(const Reader &r, const json &v, const std::string &key, ElementLayout &e) {
+    const std::string k = key + ".grid";
+    if (!v.is_object() || !v.contains("columns") || !v.contains("step"))
+        r.Fail(k, "must be an object with \"columns\" and \"step\"");
+    e.gridColumns = r.Int(v["columns"], k + ".columns", 1, 100);
+    e.gridStep = r.Pair(v["step"], k + ".step");
+    if (v.contains("from"))
+        e.gridFrom = r.Int(v["from"], k + ".from", -100, 100);
+    if (key.back() != '#')
+        r.Fail(k, "belongs to an entry named \"Name#\"");
+}
+
 ElementLayout ReadElement(const Reader &r, const json &v, const std::string &key) {
     static const std::set<std::string> known{"style",    "anchor", "pivot",   "pos",     "size",
                                              "color",    "sprite", "raycast", "text",    "pressed",
@@ -151,28 +186,8 @@ ElementLayout ReadElement(const Reader &r, const json &v, const std::string &key
     }
     if (auto it = v.find("raycast"); it != v.end())
         e.raycast = r.Bool(*it, key + ".raycast");
-    if (auto it = v.find("text"); it != v.end()) {
-        const std::string k = key + ".text";
-        if (!it->is_object())
-            r.Fail(k, "must be an object");
-        TextLayout t;
-        for (auto f = it->begin(); f != it->end(); ++f) {
-            const std::string fk = k + "." + f.key();
-            if (f.key() == "text")
-                t.text = r.String(*f, fk);
-            else if (f.key() == "size")
-                t.size = r.Int(*f, fk, 4, 400);
-            else if (f.key() == "align")
-                t.align = Alignment(r, *f, fk);
-            else if (f.key() == "color")
-                t.color = r.Colour(*f, fk);
-            else if (f.key() == "wrap")
-                t.wrap = r.Bool(*f, fk);
-            else
-                r.Fail(fk, "is not a text key (text, size, align, color, wrap)");
-        }
-        e.text = t;
-    }
+    if (auto it = v.find("text"); it != v.end())
+        e.text = ReadText(r, *it, key + ".text");
     for (auto [name, slot] : {std::pair{"pressed", &e.pressed}, std::pair{"disabled", &e.disabled},
                               std::pair{"fill", &e.fill}})
         if (auto it = v.find(name); it != v.end())
@@ -185,17 +200,8 @@ ElementLayout ReadElement(const Reader &r, const json &v, const std::string &key
         for (std::size_t i = 0; i < it->size(); ++i)
             e.samples.push_back(r.String((*it)[i], key + ".samples[" + std::to_string(i) + "]"));
     }
-    if (auto it = v.find("grid"); it != v.end()) {
-        const std::string k = key + ".grid";
-        if (!it->is_object() || !it->contains("columns") || !it->contains("step"))
-            r.Fail(k, "must be an object with \"columns\" and \"step\"");
-        e.gridColumns = r.Int((*it)["columns"], k + ".columns", 1, 100);
-        e.gridStep = r.Pair((*it)["step"], k + ".step");
-        if (it->contains("from"))
-            e.gridFrom = r.Int((*it)["from"], k + ".from", -100, 100);
-        if (key.back() != '#')
-            r.Fail(k, "belongs to an entry named \"Name#\"");
-    }
+    if (auto it = v.find("grid"); it != v.end())
+        ReadGrid(r, *it, key, e);
     return e;
 }
 

@@ -136,6 +136,33 @@ struct LevelReader {
             s.hidden = Bool(*hidden, key + ".hidden");
         if (const json *collider = Find(v, key, "collider"))
             s.collider = Bool(*collider, key + ".collider");
+        Copies(v, key, s);
+        if (const json *children = Find(v, key, "children")) {
+            const std::string c = key + ".children";
+            List(*children, c);
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                const std::string ck = c + "[" + std::to_string(i) + "]";
+                ChildSpec child;
+                child.name = String(At((*children)[i], ck, "name"), ck + ".name");
+                if (const json *shown = Find((*children)[i], ck, "shown"))
+                    child.shown = Bool(*shown, ck + ".shown");
+                s.children.push_back(child);
+            }
+        }
+        if (const json *script = Find(v, key, "script")) {
+            s.script = String(*script, key + ".script");
+            if (s.script != "ObjectEnabl")
+                Fail(key + ".script", "must be \"ObjectEnabl\"");
+            if (s.children.empty())
+                Fail(key + ".children", "must hold the unit's child 0 for ObjectEnabl");
+        }
+        if (const json *list = Find(v, key, "list"))
+            s.list = ListName(*list, key + ".list");
+        return s;
+    }
+
+    // A volume's grid or ring of copies.
+    void Copies(const json &v, const std::string &key, VolumeSpec &s) const {
         const json *grid = Find(v, key, "grid");
         const json *ring = Find(v, key, "ring");
         if (grid && ring)
@@ -158,41 +185,23 @@ struct LevelReader {
         }
         if (s.count() > 10000)
             Fail(key + ".grid", "must make at most 10000 volumes");
-        if (const json *children = Find(v, key, "children")) {
-            const std::string c = key + ".children";
-            List(*children, c);
-            for (std::size_t i = 0; i < children->size(); ++i) {
-                const std::string ck = c + "[" + std::to_string(i) + "]";
-                ChildSpec child;
-                child.name = String(At((*children)[i], ck, "name"), ck + ".name");
-                if (const json *shown = Find((*children)[i], ck, "shown"))
-                    child.shown = Bool(*shown, ck + ".shown");
-                s.children.push_back(child);
+    }
+
+    // The controller list a volume joins: a known one, of this level if it belongs to one.
+    std::string ListName(const json &v, const std::string &key) const {
+        const std::string name = String(v, key);
+        bool known = false;
+        for (const ListRule &rule : kLists)
+            if (name == rule.name) {
+                known = true;
+                if (rule.level >= 0 && rule.level != level)
+                    Fail(key, "\"" + name + "\" belongs to level " + std::to_string(rule.level));
             }
-        }
-        if (const json *script = Find(v, key, "script")) {
-            s.script = String(*script, key + ".script");
-            if (s.script != "ObjectEnabl")
-                Fail(key + ".script", "must be \"ObjectEnabl\"");
-            if (s.children.empty())
-                Fail(key + ".children", "must hold the unit's child 0 for ObjectEnabl");
-        }
-        if (const json *list = Find(v, key, "list")) {
-            s.list = String(*list, key + ".list");
-            bool known = false;
-            for (const ListRule &rule : kLists)
-                if (s.list == rule.name) {
-                    known = true;
-                    if (rule.level >= 0 && rule.level != level)
-                        Fail(key + ".list",
-                             "\"" + s.list + "\" belongs to level " + std::to_string(rule.level));
-                }
-            if (!known)
-                Fail(key + ".list", "must name a list of the level's objects (Level2Triggers, "
-                                    "Level3Triggers, Level4Triggers, Level6Triggers, "
-                                    "wheattrigger)");
-        }
-        return s;
+        if (!known)
+            Fail(key, "must name a list of the level's objects (Level2Triggers, "
+                      "Level3Triggers, Level4Triggers, Level6Triggers, "
+                      "wheattrigger)");
+        return name;
     }
 
     RouteLeg Leg(const json &v, const std::string &key) const {
@@ -260,7 +269,12 @@ struct LevelReader {
                 l.route.push_back(Leg((*route)[i], "route[" + std::to_string(i) + "]"));
         }
 
-        // What the level's sequences place things at.
+        CheckSequencePlaces(l, vehicles);
+        return l;
+    }
+
+    // What the level's sequences place things at.
+    void CheckSequencePlaces(const LevelContent &l, std::size_t vehicles) const {
         auto need = [&](bool have, const char *key, const char *why) {
             if (!have)
                 Fail(key, std::string("is missing (") + why + ")");
@@ -289,7 +303,6 @@ struct LevelReader {
         }
         if (level > 0 && l.route.empty())
             Fail("route", "is missing (the autopilot drives every level from its start)");
-        return l;
     }
 };
 

@@ -122,15 +122,8 @@ void LayStore(fw::GameObject *panel, const Content &c) {
     Toggle("StoreBack", panel, panel, false);
 }
 
-} // namespace
-
-void BuildMainMenu(const Content &c) {
-    fw::GameObject *root = Obj("MainMenu");
-    auto *m = root->AddComponent<MainMenu>();
-    m->PrivacyPolicyUrl = c.privacyPolicyUrl;
-    m->MoreGamesUrl = c.moreGamesUrl;
-    m->RateUsUrl = c.rateUsUrl;
-
+// The main panel: cash, the way into the career and the menu's own buttons.
+fw::GameObject *LayMainPanel(MainMenu *m, fw::GameObject *root) {
     fw::GameObject *bg = Obj("BG", root);
     m->BG = bg;
     m->totalcoin.emplace_back(Label("MenuCash", bg));
@@ -144,7 +137,11 @@ void BuildMainMenu(const Content &c) {
     Btn("FreeCashBtn", bg, m, &MainMenu::VideoReword);
     // Where the banner goes; gone when ads are off.
     Obj("BannerSpace", bg)->AddComponent<AdEnable>();
+    return bg;
+}
 
+// Volumes (each button drives the mixer and tells the menu) and the choice of controls.
+void LaySettingsPanel(MainMenu *m, fw::GameObject *root) {
     fw::GameObject *settings = Hidden("SettingPanel", root);
     m->SettingPanel = settings;
     auto *volumes = settings->AddComponent<SettingPnlMenu>();
@@ -162,14 +159,19 @@ void BuildMainMenu(const Content &c) {
     Btn("SteeringBtn", settings, m, &MainMenu::Steering);
     Btn("TouchBtn", settings, m, &MainMenu::Touch);
     Btn("SettingBackBtn", settings, m, &MainMenu::Settingback);
+}
 
+void LayExitPanel(MainMenu *m, fw::GameObject *root) {
     fw::GameObject *exit = Hidden("ExitPanel", root);
     m->ExitPanel = exit;
     exit->AddComponent<ShowMediumRectangle>();
     Label("ExitText", exit, "Leave the farm?");
     Btn("YesBtn", exit, m, &MainMenu::Yes);
     Btn("NoBtn", exit, m, &MainMenu::No);
+}
 
+// The career chain in its order: garage -> mode -> weather -> farmer -> environment -> levels.
+void LayCareerChain(MainMenu *m, fw::GameObject *root, const Content &c) {
     fw::GameObject *garage = Hidden("GaragePanel", root);
     m->GaragePanel = garage;
     LayGarage(*m, garage, c);
@@ -198,17 +200,37 @@ void BuildMainMenu(const Content &c) {
     fw::GameObject *levels = Hidden("levelpanel", root);
     m->levelpanel = levels;
     LayLevels(levels, c);
+}
 
-    fw::GameObject *store = Hidden("StorePanel", root);
-    LayStore(store, c);
-    Toggle("StoreBtn", bg, store, true);
-
+void LayDailyReward(MainMenu *m, fw::GameObject *root) {
     fw::GameObject *daily = Hidden("DailyRewardpanel", root);
     m->DailyRewardpanel = daily;
     auto *calendar = Obj("Calendar", daily)->AddComponent<fw::DailyReward>();
     auto *claim = Obj("ClaimBtn", daily)->AddComponent<fw::Button>();
     claim->onClick.AddListener([t = fw::Ref<fw::DailyReward>(calendar)] { t->Claim(); });
     Toggle("DailyRewardBack", daily, daily, false);
+}
+
+} // namespace
+
+void BuildMainMenu(const Content &c) {
+    fw::GameObject *root = Obj("MainMenu");
+    auto *m = root->AddComponent<MainMenu>();
+    m->PrivacyPolicyUrl = c.privacyPolicyUrl;
+    m->MoreGamesUrl = c.moreGamesUrl;
+    m->RateUsUrl = c.rateUsUrl;
+
+    // Panels in drawing order: each later one lies over the ones before it.
+    fw::GameObject *bg = LayMainPanel(m, root);
+    LaySettingsPanel(m, root);
+    LayExitPanel(m, root);
+    LayCareerChain(m, root, c);
+
+    fw::GameObject *store = Hidden("StorePanel", root);
+    LayStore(store, c);
+    Toggle("StoreBtn", bg, store, true);
+
+    LayDailyReward(m, root);
 
     // Covers last, over every panel.
     m->loading = Hidden("loading", root);
