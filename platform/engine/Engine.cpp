@@ -425,9 +425,16 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
 // components are swept out by Purge, once for a whole batch, so a batch costs what it destroys;
 // the queues hold Refs, which empty by themselves.
 void Engine::DestroyTree(GameObject* o) {
-    std::vector<GameObject*> subtree;
+    // A scene of many small roots destroys them one by one: the lists are reused, unless an
+    // OnDestroy reaches another destroy (then it gets its own).
+    std::vector<GameObject*> ownSubtree;
+    std::vector<Component*> ownComps;
+    const bool reuse = destroyDepth_++ == 0;
+    std::vector<GameObject*>& subtree = reuse ? scratchObjects_ : ownSubtree;
+    std::vector<Component*>& comps = reuse ? scratchComponents_ : ownComps;
+    subtree.clear();
+    comps.clear();
     CollectSubtree(o, subtree);
-    std::vector<Component*> comps;
     for (auto* s : subtree) {
         s->markedForDestroy_ = true;
         for (auto& c : s->components_)
@@ -461,6 +468,9 @@ void Engine::DestroyTree(GameObject* o) {
         ++objectHoles_;
         owned.reset();
     }
+    subtree.clear();
+    comps.clear();
+    --destroyDepth_;
 }
 
 void Engine::Purge() {
