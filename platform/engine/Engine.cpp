@@ -213,6 +213,8 @@ void Engine::OnComponentAdded(Component* c) {
 // ---- per-frame lists --------------------------------------------------------------------------
 
 void Engine::Relist(Component* c) {
+    if (c->freeing_)
+        return; // a destructor changing its own flags must not put it back
     const bool on = c->started_ && c->isActiveAndEnabled();
     const std::uint8_t want = on ? c->callbacks_ : 0;
     if (want == c->listed_)
@@ -229,6 +231,7 @@ void Engine::Relist(Component* c) {
 }
 
 void Engine::Unlist(Component* c) {
+    c->freeing_ = true;
     CallbackList* lists[] = {&fixedList_, &updateList_, &lateList_};
     const std::uint8_t bits[] = {kFixed, kUpdate, kLate};
     for (int i = 0; i < 3; ++i)
