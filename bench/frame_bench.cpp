@@ -72,7 +72,8 @@ void TriggerScene(int volumes, Sensor *&sensor) {
     for (int i = 0; i < 50; ++i)
         fw::GameObject::Create("prop")->AddComponent<Turner>();
     auto *o = fw::GameObject::Create("sensor");
-    o->transform().SetPosition({length / 2 + 1.0f, 0.5f, -2.0f});
+    // Down the middle of one column of volumes, whatever the field's size.
+    o->transform().SetPosition({static_cast<float>((side / 2) * 2) + 1.0f, 0.5f, -2.0f});
     o->AddComponent<fw::Rigidbody>()->isKinematic = true;
     o->AddComponent<fw::BoxCollider>()->SetTrigger(true);
     o->AddComponent<Crosser>()->length = length;

@@ -1,5 +1,6 @@
 // Start-up to the first frame: the real binary, `--headless --frames 1`, on a data folder that
 // an earlier run left (reused) and on an empty one (fresh). Peak resident size is the child's.
+// StartPath runs the same start inside this process, without the program's loading.
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "app/App.h"
 
 extern char **environ;
 
@@ -66,6 +69,36 @@ void StartUp(benchmark::State &state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(StartUp)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void StartPath(benchmark::State &state) {
+    const bool fresh = state.range(0) != 0;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("furrow-bench-path-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string d = dir.string();
+    std::vector<std::string> args = {"furrow", "--headless", "--frames", "1", "--data-dir", d};
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    auto run = [&] { return furrow::RunApp(static_cast<int>(argv.size()), argv.data()); };
+    if (!fresh && run() != 0) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            std::filesystem::remove_all(dir);
+            state.ResumeTiming();
+        }
+        if (run() != 0) {
+            state.SkipWithError("the game failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(StartPath)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -105,6 +105,7 @@ private:
     bool enabledNotified_ = false; // OnEnable has run without a matching OnDisable
     bool markedForDestroy_ = false;
     bool inBuild_ = false; // added during a scene build, Awake still to come
+    bool freeing_ = false; // off the engine's lists for good
 };
 
 namespace detail {

@@ -243,6 +243,8 @@ void Engine::OnComponentAdded(Component* c) {
 // ---- per-frame lists --------------------------------------------------------------------------
 
 void Engine::Relist(Component* c) {
+    if (c->freeing_)
+        return; // a destructor changing its own flags must not put it back
     const bool on = c->started_ && c->isActiveAndEnabled();
     const std::uint8_t want = on ? c->callbacks_ : 0;
     if (want == c->listed_)
@@ -259,6 +261,7 @@ void Engine::Relist(Component* c) {
 }
 
 void Engine::Unlist(Component* c) {
+    c->freeing_ = true;
     CallbackList* lists[] = {&fixedList_, &updateList_, &lateList_};
     const std::uint8_t bits[] = {kFixed, kUpdate, kLate};
     for (int i = 0; i < 3; ++i)
@@ -457,9 +460,16 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
 // components are swept out by Purge, once for a whole batch, so a batch costs what it destroys;
 // the queues hold Refs, which empty by themselves.
 void Engine::DestroyTree(GameObject* o) {
-    std::vector<GameObject*> subtree;
+    // A scene of many small roots destroys them one by one: the lists are reused, unless an
+    // OnDestroy reaches another destroy (then it gets its own).
+    std::vector<GameObject*> ownSubtree;
+    std::vector<Component*> ownComps;
+    const bool reuse = destroyDepth_++ == 0;
+    std::vector<GameObject*>& subtree = reuse ? scratchObjects_ : ownSubtree;
+    std::vector<Component*>& comps = reuse ? scratchComponents_ : ownComps;
+    subtree.clear();
+    comps.clear();
     CollectSubtree(o, subtree);
-    std::vector<Component*> comps;
     for (auto* s : subtree) {
         s->markedForDestroy_ = true;
         for (auto& c : s->components_)
@@ -493,6 +503,9 @@ void Engine::DestroyTree(GameObject* o) {
         ++objectHoles_;
         owned.reset();
     }
+    subtree.clear();
+    comps.clear();
+    --destroyDepth_;
 }
 
 void Engine::Purge() {

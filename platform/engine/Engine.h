@@ -284,6 +284,9 @@ private:
     std::vector<Component*> components_;
     std::size_t componentHoles_ = 0;
     std::uint64_t nextOrder_ = 0;
+    int destroyDepth_ = 0;
+    std::vector<GameObject*> scratchObjects_;
+    std::vector<Component*> scratchComponents_;
     CallbackList fixedList_, updateList_, lateList_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_; // added during a build

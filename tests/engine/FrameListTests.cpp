@@ -163,3 +163,19 @@ TEST(FrameLists, ChangesDuringAWalkFollowCreationOrder) {
     EXPECT_EQ(Only(ev, "Start"), (Events{"new:Start"}));
     EXPECT_EQ(Only(ev, "Update"), (Events{"before:Update", "after:Update", "new:Update"}));
 }
+
+// A component that turns itself back on while it is freed stays off the walks.
+TEST(FrameLists, AComponentBeingFreedDoesNotRejoin) {
+    struct Stubborn : Behaviour {
+        void Update() override {}
+        ~Stubborn() override { SetEnabled(true); }
+    };
+    Engine engine;
+    auto *s = GameObject::Create("s")->AddComponent<Stubborn>();
+    engine.Step();
+    s->SetEnabled(false);
+    engine.Destroy(&s->gameObject());
+    engine.Step();
+    EXPECT_EQ(engine.walkSizes().update, 0u);
+    engine.Step(); // would walk a freed component
+}
