@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cfloat>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <imgui.h>
@@ -23,6 +26,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -104,6 +108,7 @@ struct GameWindow::Impl {
     bool focused = true;
     std::map<SDL_FingerID, int> fingers;
     std::map<int, bool> fingerOnAd;
+    std::optional<std::array<float, 4>> saveNotice; // where the last frame showed it
 
     glm::vec2 Drawable() const {
         int w = 0, h = 0;
@@ -284,6 +289,31 @@ float GameWindow::NextFrameTime() {
     return static_cast<float>(std::clamp(dt, 0.001, 0.1));
 }
 
+namespace {
+
+// Saves the disk refused stay queued and are retried; until then the player must see it, since
+// quitting now would lose them.
+// Returns where it was drawn, for the screenshot notes.
+std::optional<std::array<float, 4>> DrawSaveNotice(ImDrawList &list, ImFont &font,
+                                                   glm::vec2 screen) {
+    const std::size_t waiting = PlayerPrefs::Store().Unsaved();
+    if (waiting == 0)
+        return std::nullopt;
+    const std::string text = "Progress not saved: " + std::to_string(waiting) +
+                             " change(s) could not be written to the data folder";
+    const float px = std::max(14.0f, screen.y * 0.03f);
+    const ImVec2 size = font.CalcTextSizeA(px, FLT_MAX, 0.0f, text.c_str());
+    const float pad = px * 0.5f;
+    const ImVec2 a((screen.x - size.x) * 0.5f - pad, pad);
+    const ImVec2 b(a.x + size.x + 2 * pad, a.y + size.y + 2 * pad);
+    list.AddRectFilled(a, b, IM_COL32(170, 20, 20, 235), pad);
+    list.AddText(&font, px, ImVec2(a.x + pad, a.y + pad), IM_COL32(255, 255, 255, 255),
+                 text.c_str());
+    return std::array<float, 4>{a.x, a.y, b.x, b.y};
+}
+
+} // namespace
+
 void GameWindow::Draw() {
     Impl &m = *impl_;
     const glm::vec2 d = m.Drawable();
@@ -300,6 +330,7 @@ void GameWindow::Draw() {
     ImDrawList &list = *ImGui::GetBackgroundDrawList();
     const render::CanvasStats ui = m.canvas.Draw(list, *m.font, d.y);
     m.ads.Draw(list, *m.font, d);
+    m.saveNotice = DrawSaveNotice(list, *m.font, d);
     ImGui::Render();
     ImDrawData *data = ImGui::GetDrawData();
     int uiDraws = 0;
@@ -418,6 +449,8 @@ std::string GameWindow::WriteScreenshotNotes(const std::filesystem::path &png) {
                        {"close", box(l.close)},
                        {"closable", l.closable}};
     }
+    if (impl_->saveNotice)
+        notes["save_notice"] = *impl_->saveNotice;
     std::filesystem::path file = png;
     file.replace_extension(".json");
     std::ofstream out(file);

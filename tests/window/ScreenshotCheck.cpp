@@ -115,6 +115,18 @@ int main(int argc, char **argv) {
 
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--save-notice") {
+            // The red strip that says progress is not being saved.
+            if (!notes.contains("save_notice")) {
+                fail("no notice of unsaved progress");
+                continue;
+            }
+            const Box b = Clamp(notes["save_notice"], pic, 0.1f);
+            const double red = Share(pic, b, nlohmann::json::array({170 / 255.0, 20 / 255.0, 20 / 255.0}), 30);
+            if (red < 0.3)
+                fail("the unsaved-progress notice is not drawn where the notes put it");
+            continue;
+        }
         if ((flag == "--button" || flag == "--label" || flag == "--ad") && i + 1 < argc) {
             const std::string name = argv[++i];
             if (flag == "--ad") {
