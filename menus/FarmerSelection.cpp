@@ -9,9 +9,9 @@
 #include "Cash.h"
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int Garage::_index = 0;

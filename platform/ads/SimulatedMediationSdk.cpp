@@ -4,6 +4,7 @@
 
 #include "AdScreen.h"
 #include "SimSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace fw {

@@ -5,9 +5,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Application.h"
 #include "Log.h"
 #include "PendingWork.h"
 #include "ThreadCheck.h"
+#include "Time.h"
 
 namespace fw {
 

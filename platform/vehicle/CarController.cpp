@@ -10,7 +10,6 @@
 #include "DrivingControls.h"
 #include "VehicleSceneManager.h"
 #include "VehicleSettings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 
