@@ -201,6 +201,8 @@ private:
     bool HasInvoke(const Behaviour* owner, std::string_view method) const;
 
     void WaitForPendingWork();
+    void RunMainThreadWork();
+    void RunFixedSteps(); // FixedStep of the systems, then FixedUpdate, per fixed step due
     void DoSceneLoad();
     void RunStarts();
     // Puts `c` on the lists it belongs to now (started, active, enabled) and off the others.
