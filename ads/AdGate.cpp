@@ -1,7 +1,7 @@
 #include "AdGate.h"
 
 #include "RemoteConfig.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Application.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 bool AdGate::AdsRemoved() {

@@ -3,6 +3,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/Services.h"

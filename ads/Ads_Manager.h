@@ -18,7 +18,7 @@
 
 #include "platform/ads/MediationSdk.h"
 #include "platform/ads/SecondNetworkSdk.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 
 class RemoteConfigurationSetting;
 

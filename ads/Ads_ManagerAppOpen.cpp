@@ -9,6 +9,7 @@
 #include "RemoteConfig.h"
 #include "RemoteConfigurationSetting.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 

@@ -10,7 +10,9 @@
 #include "Ads_Manager.h"
 #include "ElapsedSeconds.h"
 #include "RemoteConfigurationSetting.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
 

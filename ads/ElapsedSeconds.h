@@ -4,7 +4,7 @@
 // exactly first, so a gap of exactly 10 s reads 10.0.
 #include <chrono>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 
 inline double ElapsedSeconds(fw::Clock::TimePoint from, fw::Clock::TimePoint to) {
     using Rep = fw::Clock::TimePoint::rep;

@@ -8,6 +8,7 @@
 #include "gameplay/GameplayHooks.h"
 #include "platform/ads/AdScriptCommands.h"
 #include "platform/ads/ShippedAdServices.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"

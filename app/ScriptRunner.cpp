@@ -8,10 +8,13 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIScriptCommands.h"
 

@@ -1,6 +1,7 @@
 #include "CameraFollow.h"
 
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void CameraFollow::Start() {

@@ -11,6 +11,7 @@
 #include "menus/MusicScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/vehicle/VehicleSettings.h"
 

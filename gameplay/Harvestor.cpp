@@ -2,9 +2,9 @@
 
 #include "GamePlay.h"
 #include "SceneAccess.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 
 using gameplay::Need;

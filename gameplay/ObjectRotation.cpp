@@ -1,6 +1,6 @@
 #include "ObjectRotation.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void ObjectRotation::Update() {

@@ -1,7 +1,7 @@
 #include "RotateObject.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void RotateObject::Awake() {

@@ -1,6 +1,7 @@
 #include "SimpleCameraRotate.h"
 
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void SimpleCameraRotate::Start() {

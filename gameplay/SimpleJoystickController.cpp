@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace {

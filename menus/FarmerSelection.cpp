@@ -4,6 +4,7 @@
 #include "MainMenu.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 void FarmerSelection::Start() {

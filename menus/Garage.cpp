@@ -7,6 +7,7 @@
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int Garage::_index = 0;

@@ -8,6 +8,7 @@
 #include "MainMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Selectable.h"
 

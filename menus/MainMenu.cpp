@@ -11,8 +11,11 @@
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/DailyReward.h"
 

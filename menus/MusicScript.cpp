@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 
 void MusicScript::Awake() {
     // Keep the first copy: the music already playing must go on across scene loads.

@@ -1,5 +1,6 @@
 #include "Splash.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 

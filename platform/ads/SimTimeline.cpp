@@ -1,4 +1,5 @@
 #include "SimTimeline.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 
 #include "AdScreen.h"
 #include "SimSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace fw {
@@ -341,7 +342,12 @@ void SimulatedMediationSdk::ShowFullScreen(AdFormat format, const std::string &a
     const std::uint64_t screenId = AdScreen::Show(std::move(ad));
     *screenIdOf = screenId;
     showingId_ = screenId;
+    ScheduleShown(format, info, screenId, rewarded);
+}
 
+void SimulatedMediationSdk::ScheduleShown(AdFormat format, const AdInfo &info,
+                                          std::uint64_t screenId,
+                                          const std::shared_ptr<bool> &rewarded) {
     timeline_.After(0, [this, format, info] {
         MediationEvents &events = EventsOf(format);
         events.OnAdDisplayedEvent.Raise(info.AdUnitIdentifier, info);

@@ -7,6 +7,7 @@
 // (unless the ending says otherwise); banners and the MREC record their state there too.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,9 @@ private:
     void SetViewVisible(const std::string &adUnitId, bool visible);
     void Impression(AdFormat format, const std::string &adUnitId);
     void ShowFullScreen(AdFormat format, const std::string &adUnitId, const std::string &placement);
+    // The shown ad's displayed and revenue events, then its configured ending.
+    void ScheduleShown(AdFormat format, const AdInfo &info, std::uint64_t screenId,
+                       const std::shared_ptr<bool> &rewarded);
     void CloseFullScreen(std::uint64_t screenId, AdFormat format, const AdInfo &info);
     void DisplayFailed(AdFormat format, const std::string &adUnitId, MediationErrorCode code,
                        const std::string &message);

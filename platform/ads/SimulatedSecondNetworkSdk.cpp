@@ -9,6 +9,7 @@
 #include "AdScreen.h"
 #include "SimSettings.h"
 #include "SimTimeline.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PendingWork.h"
 

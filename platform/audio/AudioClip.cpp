@@ -113,6 +113,45 @@ struct Decoded {
     std::vector<float> samples;
 };
 
+// The format chunk's fields; `size` is the chunk's, at least 16.
+Format ReadFormat(const std::string &label, const unsigned char *p, std::uint32_t size) {
+    if (size < 16)
+        throw AudioClipError(label + ": format chunk too short");
+    Format f;
+    f.encoding = U16(p);
+    f.channels = U16(p + 2);
+    f.rate = U32(p + 4);
+    f.blockAlign = U16(p + 12);
+    f.bits = U16(p + 14);
+    if (f.encoding == 0xFFFE) { // extensible: the real encoding leads the sub-format id
+        if (size < 40 || U16(p + 16) < 22)
+            throw AudioClipError(label + ": extensible format chunk too short");
+        f.encoding = U16(p + 24);
+    }
+    return f;
+}
+
+// Only what Sample() can read, in whole frames.
+void CheckFormat(const std::string &label, const Format &f, std::size_t dataSize) {
+    auto fail = [&](const std::string &why) { return AudioClipError(label + ": " + why); };
+    if (f.encoding != 1 && f.encoding != 3)
+        throw fail("unsupported encoding " + std::to_string(f.encoding) + " (only PCM and float)");
+    const bool bitsOk = f.encoding == 1
+                            ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
+                            : (f.bits == 32 || f.bits == 64);
+    if (!bitsOk)
+        throw fail("unsupported sample size of " + std::to_string(f.bits) + " bits");
+    if (f.channels < 1 || f.channels > AudioClip::kMaxChannels)
+        throw fail(std::to_string(f.channels) + " channels (1 to 8 allowed)");
+    if (f.rate < 1 || f.rate > static_cast<std::uint32_t>(AudioClip::kMaxFrequency))
+        throw fail("sample rate " + std::to_string(f.rate) + " out of range");
+    if (f.blockAlign != f.channels * (f.bits / 8))
+        throw fail("block size " + std::to_string(f.blockAlign) + " does not match " +
+                   std::to_string(f.channels) + " channels of " + std::to_string(f.bits) + " bits");
+    if (dataSize % static_cast<std::size_t>(f.blockAlign) != 0)
+        throw fail("data chunk does not hold whole sample frames");
+}
+
 // `label` names the source in error messages.
 Decoded Decode(const std::string &label, std::span<const unsigned char> b) {
     auto fail = [&](const std::string &why) { return AudioClipError(label + ": " + why); };
@@ -133,21 +172,7 @@ Decoded Decode(const std::string &label, std::span<const unsigned char> b) {
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (fmt)
                 throw fail("more than one format chunk");
-            if (size < 16)
-                throw fail("format chunk too short");
-            const unsigned char *p = b.data() + body;
-            Format f;
-            f.encoding = U16(p);
-            f.channels = U16(p + 2);
-            f.rate = U32(p + 4);
-            f.blockAlign = U16(p + 12);
-            f.bits = U16(p + 14);
-            if (f.encoding == 0xFFFE) { // extensible: the real encoding leads the sub-format id
-                if (size < 40 || U16(p + 16) < 22)
-                    throw fail("extensible format chunk too short");
-                f.encoding = U16(p + 24);
-            }
-            fmt = f;
+            fmt = ReadFormat(label, b.data() + body, size);
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (data)
                 throw fail("more than one data chunk");
@@ -160,22 +185,7 @@ Decoded Decode(const std::string &label, std::span<const unsigned char> b) {
     if (!data)
         throw fail("no data chunk");
     const Format &f = *fmt;
-    if (f.encoding != 1 && f.encoding != 3)
-        throw fail("unsupported encoding " + std::to_string(f.encoding) + " (only PCM and float)");
-    const bool bitsOk = f.encoding == 1
-                            ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
-                            : (f.bits == 32 || f.bits == 64);
-    if (!bitsOk)
-        throw fail("unsupported sample size of " + std::to_string(f.bits) + " bits");
-    if (f.channels < 1 || f.channels > AudioClip::kMaxChannels)
-        throw fail(std::to_string(f.channels) + " channels (1 to 8 allowed)");
-    if (f.rate < 1 || f.rate > static_cast<std::uint32_t>(AudioClip::kMaxFrequency))
-        throw fail("sample rate " + std::to_string(f.rate) + " out of range");
-    if (f.blockAlign != f.channels * (f.bits / 8))
-        throw fail("block size " + std::to_string(f.blockAlign) + " does not match " +
-                   std::to_string(f.channels) + " channels of " + std::to_string(f.bits) + " bits");
-    if (data->size() % static_cast<std::size_t>(f.blockAlign) != 0)
-        throw fail("data chunk does not hold whole sample frames");
+    CheckFormat(label, f, data->size());
 
     const std::size_t width = static_cast<std::size_t>(f.bits / 8);
     const std::size_t count = data->size() / width;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AudioSource.h"
+#include "platform/engine/Time.h"
 
 namespace fw {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Engine.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "MathUtil.h"
+#include "Time.h"
 
 namespace fw {
 

@@ -5,9 +5,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Application.h"
 #include "Log.h"
 #include "PendingWork.h"
 #include "ThreadCheck.h"
+#include "Time.h"
 
 namespace fw {
 
@@ -119,34 +121,10 @@ void Engine::Step(float unscaledDt) {
 
     if (pending_)
         DoSceneLoad();
-
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard lock(Queue().mutex);
-        work.swap(Queue().work);
-    }
-    for (auto& w : work)
-        Guard("main-thread work", w);
-
+    RunMainThreadWork();
     for (std::size_t i = 0; i < systems_.size(); ++i)
         Guard("input", [&] { systems_[i]->PreUpdate(); });
-
-    // Fixed steps in game time; a long frame is capped rather than spiralling.
-    fixedAccumulator_ += Time::deltaTime;
-    const float frameDelta = Time::deltaTime;
-    int steps = 0;
-    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime && steps < 8) {
-        fixedAccumulator_ -= Time::fixedDeltaTime;
-        ++steps;
-        Time::deltaTime = Time::fixedDeltaTime;
-        for (std::size_t i = 0; i < systems_.size(); ++i)
-            Guard("physics step", [&] { systems_[i]->FixedStep(Time::fixedDeltaTime); });
-        Walk(fixedList_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    }
-    if (steps == 8)
-        fixedAccumulator_ = 0;
-    Time::deltaTime = frameDelta;
-
+    RunFixedSteps();
     RunStarts();
     Walk(updateList_, "Update", [](Component* c) { c->Update(); });
     RunSequences();
@@ -164,6 +142,34 @@ void Engine::Step(float unscaledDt) {
     for (std::size_t i = 0; i < systems_.size(); ++i)
         Guard("render", [&] { systems_[i]->Render(); });
     Log::FlushIfDue();
+}
+
+void Engine::RunMainThreadWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(Queue().mutex);
+        work.swap(Queue().work);
+    }
+    for (auto& w : work)
+        Guard("main-thread work", w);
+}
+
+void Engine::RunFixedSteps() {
+    // Fixed steps in game time; a long frame is capped rather than spiralling.
+    fixedAccumulator_ += Time::deltaTime;
+    const float frameDelta = Time::deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime && steps < 8) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        Time::deltaTime = Time::fixedDeltaTime;
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            Guard("physics step", [&] { systems_[i]->FixedStep(Time::fixedDeltaTime); });
+        Walk(fixedList_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    }
+    if (steps == 8)
+        fixedAccumulator_ = 0;
+    Time::deltaTime = frameDelta;
 }
 
 void Engine::WaitForPendingWork() {

@@ -1,12 +1,11 @@
 #pragma once
-// The engine: owns the objects, runs the frame, loads scenes, and holds the facilities that the
-// game reads as globals (time, clock, application, screen, device). One engine runs at a time;
-// tests create a fresh one per case.
+// The engine: owns the objects, runs the frame and loads scenes. The facilities the game reads as
+// globals have their own headers: Time.h, Clock.h, Application.h, Screen.h, SystemInfo.h. One
+// engine runs at a time; tests create a fresh one per case.
 //
 // Frame order: scene load, main-thread queue, input/UI events (systems), fixed physics steps,
 // Start of new components, Update, sequences and delayed calls that fall due, LateUpdate,
 // end-of-frame destroys, drawing (systems).
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,62 +20,6 @@
 #include "GameObject.h"
 
 namespace fw {
-
-// Engine-wide frame time. Everything is main-thread only.
-struct Time {
-    static inline float deltaTime = 0.0f;         // scaled
-    static inline float unscaledDeltaTime = 0.0f; // real frame time
-    static inline float timeScale = 1.0f;         // outlives scene loads
-    static inline float fixedDeltaTime = 0.02f;
-    static inline double time = 0.0;         // game time since start (scaled)
-    static inline double unscaledTime = 0.0; // real time since start
-    static inline std::int64_t frameCount = 0;
-};
-
-// Wall clock, UTC and local. Tests fix it and move it.
-class Clock {
-public:
-    using TimePoint = std::chrono::system_clock::time_point;
-    static TimePoint UtcNow();
-    static TimePoint Now(); // local time, as a time point shifted by the local offset
-    static void SetFixed(TimePoint utc, std::chrono::minutes localOffset = {});
-    static void Advance(std::chrono::system_clock::duration d);
-    static void UseSystem();
-};
-
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-
-class Application {
-public:
-    static void Quit();
-    static bool QuitRequested();
-    // Quit from a signal handler (SIGINT, SIGTERM): async-signal-safe, logs nothing.
-    static void QuitFromSignal();
-    // Opens an http(s) address in the system browser; anything else is refused with a log line.
-    static bool OpenURL(std::string_view url);
-    // Replaces how addresses are opened (headless runs and tests record them instead).
-    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
-    static const std::vector<std::string>& OpenedUrls();
-    // The real opener for the windowed game: xdg-open with the address as one argument.
-    static bool SystemUrlOpener(const std::string& url);
-
-    static NetworkReachability internetReachability();
-    static void SetInternetReachability(NetworkReachability r);
-};
-
-struct Screen {
-    static constexpr int NeverSleep = -1;
-    static constexpr int SystemSetting = -2;
-    static inline int sleepTimeout = SystemSetting;
-    static inline int width = 1920;
-    static inline int height = 1080;
-};
-
-class SystemInfo {
-public:
-    static int systemMemorySize(); // megabytes
-    static void SetSystemMemorySize(int megabytes);
-};
 
 // Engine subsystems (physics, UI, audio, drawing) hook into the frame through this.
 class EngineSystem {
@@ -258,6 +201,8 @@ private:
     bool HasInvoke(const Behaviour* owner, std::string_view method) const;
 
     void WaitForPendingWork();
+    void RunMainThreadWork();
+    void RunFixedSteps(); // FixedStep of the systems, then FixedUpdate, per fixed step due
     void DoSceneLoad();
     void RunStarts();
     // Puts `c` on the lists it belongs to now (started, active, enabled) and off the others.

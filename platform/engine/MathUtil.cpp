@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Time.h"
 #include "Transform.h"
 
 namespace fw {

@@ -8,8 +8,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "Engine.h"
-
 namespace fw {
 
 // Thrown by the safe divisions; the engine's boundary turns it into one error line.

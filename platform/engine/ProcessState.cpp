@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "Engine.h"
+#include "Application.h"
+#include "Clock.h"
 #include "Input.h"
 #include "Log.h"
+#include "Screen.h"
 
 namespace fw {
 

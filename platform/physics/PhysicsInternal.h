@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "Collider.h"
+#include "Collision.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
 #include "platform/engine/Transform.h"
@@ -156,7 +157,20 @@ struct WorldImpl final : Transform::Listener {
     void SyncBody(BodyRec &b, float dt);
     void WriteBack(BodyRec &b);
     void CollectTouches();
+    // Report: the pairs that start and end this step, then their callbacks.
+    struct EnterContacts {
+        std::vector<std::vector<ContactPoint>> points; // per event; collisions only
+        std::vector<glm::vec3> relative;
+    };
     void Report();
+    void DiffPairs();
+    EnterContacts GatherContacts() const;
+    std::vector<ContactPoint> ContactsOf(const Touch &t) const;
+    PairState *FindPair(std::uint64_t ka, std::uint64_t kb);
+    void DeliverEvents(const EnterContacts &contacts);
+    void DeliverTriggerEnter(const PairState &p);
+    void DeliverCollisionEnter(const PairState &p, const std::vector<ContactPoint> &points,
+                               const glm::vec3 &relative);
     std::vector<PairState> EndPairsOf(const Collider &c);
     void DeliverExit(const PairState &p);
     Ref<GameObject> HostObjectOf(const ColliderRec &r) const;

@@ -719,6 +719,14 @@ Ref<GameObject> WorldImpl::HostObjectOf(const ColliderRec &r) const {
 }
 
 void WorldImpl::Report() {
+    DiffPairs();
+    if (events.empty())
+        return;
+    const EnterContacts contacts = GatherContacts();
+    DeliverEvents(contacts);
+}
+
+void WorldImpl::DiffPairs() {
     // A pair starts when the shapes overlap and lasts while Bullet keeps a contact point for it
     // (a few centimetres of slack), so resting and grazing contacts do not flicker.
     nextPairs.clear();
@@ -761,12 +769,13 @@ void WorldImpl::Report() {
         events.push_back({true, j - 1, {}});
     }
     pairs.swap(nextPairs);
-    if (events.empty())
-        return;
+}
 
-    // Contacts and velocities of new collisions, gathered before any game code runs.
-    std::vector<std::vector<ContactPoint>> collisionContacts(events.size());
-    std::vector<glm::vec3> relative(events.size(), glm::vec3(0.0f));
+// Contacts and velocities of new collisions, gathered before any game code runs.
+WorldImpl::EnterContacts WorldImpl::GatherContacts() const {
+    EnterContacts out;
+    out.points.resize(events.size());
+    out.relative.assign(events.size(), glm::vec3(0.0f));
     for (std::size_t e = 0; e < events.size(); ++e) {
         if (!events[e].enter)
             continue;
@@ -776,40 +785,50 @@ void WorldImpl::Report() {
         auto velocity = [](const ColliderRec *r) {
             return r->host ? r->host->preStepVelocity : glm::vec3(0.0f);
         };
-        relative[e] = velocity(t.b) - velocity(t.a);
-        const int manifolds = dispatcher.getNumManifolds();
-        for (int m = 0; m < manifolds; ++m) {
-            btPersistentManifold *mf = dispatcher.getManifoldByIndexInternal(m);
-            const ObjectTag *t0 = TagOf(mf->getBody0());
-            const ObjectTag *t1 = TagOf(mf->getBody1());
-            if (!t0 || !t1)
+        out.relative[e] = velocity(t.b) - velocity(t.a);
+        out.points[e] = ContactsOf(t);
+    }
+    return out;
+}
+
+// The contact points of one touching pair, normals pointing from `t.b` toward `t.a`.
+std::vector<ContactPoint> WorldImpl::ContactsOf(const Touch &t) const {
+    std::vector<ContactPoint> out;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold *mf = dispatcher.getManifoldByIndexInternal(m);
+        const ObjectTag *t0 = TagOf(mf->getBody0());
+        const ObjectTag *t1 = TagOf(mf->getBody1());
+        if (!t0 || !t1)
+            continue;
+        for (int k = 0; k < mf->getNumContacts(); ++k) {
+            const btManifoldPoint &pt = mf->getContactPoint(k);
+            ColliderRec *c0 = t0->ColliderFor(pt.m_index0);
+            ColliderRec *c1 = t1->ColliderFor(pt.m_index1);
+            if (!((c0 == t.a && c1 == t.b) || (c0 == t.b && c1 == t.a)))
                 continue;
-            for (int k = 0; k < mf->getNumContacts(); ++k) {
-                const btManifoldPoint &pt = mf->getContactPoint(k);
-                ColliderRec *c0 = t0->ColliderFor(pt.m_index0);
-                ColliderRec *c1 = t1->ColliderFor(pt.m_index1);
-                if (!((c0 == t.a && c1 == t.b) || (c0 == t.b && c1 == t.a)))
-                    continue;
-                // Bullet's normal points from body 1 toward body 0.
-                const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
-                ContactPoint cp;
-                cp.point =
-                    (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-                cp.normal = c0 == t.a ? n : -n;
-                cp.separation = pt.getDistance();
-                collisionContacts[e].push_back(cp);
-            }
+            // Bullet's normal points from body 1 toward body 0.
+            const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            cp.normal = c0 == t.a ? n : -n;
+            cp.separation = pt.getDistance();
+            out.push_back(cp);
         }
     }
+    return out;
+}
 
-    auto find = [&](std::uint64_t ka, std::uint64_t kb) -> PairState * {
-        auto it = std::lower_bound(
-            pairs.begin(), pairs.end(), std::make_pair(ka, kb),
-            [](const PairState &p, const std::pair<std::uint64_t, std::uint64_t> &k) {
-                return KeyLess(p.ka, p.kb, k.first, k.second);
-            });
-        return it != pairs.end() && it->ka == ka && it->kb == kb ? &*it : nullptr;
-    };
+PairState *WorldImpl::FindPair(std::uint64_t ka, std::uint64_t kb) {
+    auto it =
+        std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(ka, kb),
+                         [](const PairState &p, const std::pair<std::uint64_t, std::uint64_t> &k) {
+                             return KeyLess(p.ka, p.kb, k.first, k.second);
+                         });
+    return it != pairs.end() && it->ka == ka && it->kb == kb ? &*it : nullptr;
+}
+
+void WorldImpl::DeliverEvents(const EnterContacts &contacts) {
     // Exits first, so an object that leaves one volume and enters the next hears them in order.
     for (auto &e : events)
         if (!e.enter)
@@ -817,37 +836,47 @@ void WorldImpl::Report() {
     for (std::size_t e = 0; e < events.size(); ++e) {
         if (!events[e].enter)
             continue;
+        // Looked up again for each enter: the callbacks before it may have ended pairs.
         const Touch &t = touches[events[e].touch];
-        PairState *p = find(t.ka, t.kb);
+        PairState *p = FindPair(t.ka, t.kb);
         if (!p || p->reported)
             continue;
         p->reported = true;
-        if (p->trigger) {
-            const Ref<Collider> a = p->a, b = p->b;
-            const Ref<GameObject> ha = p->hostA, hb = p->hostB;
-            DeliverSide(a, ha, b, "OnTriggerEnter", [&](Component &c) { c.OnTriggerEnter(*b); });
-            if (find(t.ka, t.kb))
-                DeliverSide(b, hb, a, "OnTriggerEnter",
-                            [&](Component &c) { c.OnTriggerEnter(*a); });
-            continue;
-        }
-        const Ref<Collider> a = p->a, b = p->b;
-        const Ref<GameObject> ha = p->hostA, hb = p->hostB;
-        DeliverSide(a, ha, b, "OnCollisionEnter", [&](Component &c) {
-            Collision col(*a, *b);
-            col.relativeVelocity = relative[e];
-            col.contacts = collisionContacts[e];
-            c.OnCollisionEnter(col);
-        });
-        DeliverSide(b, hb, a, "OnCollisionEnter", [&](Component &c) {
-            Collision col(*b, *a);
-            col.relativeVelocity = -relative[e];
-            col.contacts = collisionContacts[e];
-            for (auto &cp : col.contacts)
-                cp.normal = -cp.normal;
-            c.OnCollisionEnter(col);
-        });
+        if (p->trigger)
+            DeliverTriggerEnter(*p);
+        else
+            DeliverCollisionEnter(*p, contacts.points[e], contacts.relative[e]);
     }
+}
+
+void WorldImpl::DeliverTriggerEnter(const PairState &p) {
+    const std::uint64_t ka = p.ka, kb = p.kb;
+    const Ref<Collider> a = p.a, b = p.b;
+    const Ref<GameObject> ha = p.hostA, hb = p.hostB;
+    DeliverSide(a, ha, b, "OnTriggerEnter", [&](Component &c) { c.OnTriggerEnter(*b); });
+    // The first side's callbacks may have ended the pair already.
+    if (FindPair(ka, kb))
+        DeliverSide(b, hb, a, "OnTriggerEnter", [&](Component &c) { c.OnTriggerEnter(*a); });
+}
+
+void WorldImpl::DeliverCollisionEnter(const PairState &p, const std::vector<ContactPoint> &points,
+                                      const glm::vec3 &relative) {
+    const Ref<Collider> a = p.a, b = p.b;
+    const Ref<GameObject> ha = p.hostA, hb = p.hostB;
+    DeliverSide(a, ha, b, "OnCollisionEnter", [&](Component &c) {
+        Collision col(*a, *b);
+        col.relativeVelocity = relative;
+        col.contacts = points;
+        c.OnCollisionEnter(col);
+    });
+    DeliverSide(b, hb, a, "OnCollisionEnter", [&](Component &c) {
+        Collision col(*b, *a);
+        col.relativeVelocity = -relative;
+        col.contacts = points;
+        for (auto &cp : col.contacts)
+            cp.normal = -cp.normal;
+        c.OnCollisionEnter(col);
+    });
 }
 
 void WorldImpl::DeliverExit(const PairState &p) {

@@ -160,19 +160,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
     }
     sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
-    // A new file holds nothing worth a wait on the disk while it is laid out (a power cut leaves
-    // at worst an empty store); its first Save() syncs it like any other.
-    if (fresh && (rc = Run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK)
-        return fail(rc);
-
-    // WAL with synchronous=NORMAL: each commit reaches the OS before the call returns, so a
-    // killed game loses nothing; only a power cut can, until the next Save().
-    std::string mode;
-    if ((rc = Run(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
-        return fail(rc);
-    if (mode != "wal" && target != kMemoryName)
-        Log::Warning("prefs: " + Quoted(target) + " cannot use WAL, journal mode is " + mode);
-    if (!fresh && (rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+    if ((rc = SetJournal(target, fresh)) != SQLITE_OK)
         return fail(rc);
 
     std::string check;
@@ -199,6 +187,34 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
     if (columns != "key,type,value")
         return damaged("the table prefs has the columns (" + columns + "), not (key,type,value)");
 
+    if ((rc = PrepareStatements()) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = LoadCache()) != SQLITE_OK)
+        return fail(rc);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return OpenResult::Ok;
+}
+
+int PrefsStore::SetJournal(const std::string &target, bool fresh) {
+    int rc = SQLITE_OK;
+    // A new file holds nothing worth a wait on the disk while it is laid out (a power cut leaves
+    // at worst an empty store); its first Save() syncs it like any other.
+    if (fresh && (rc = Run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK)
+        return rc;
+
+    // WAL with synchronous=NORMAL: each commit reaches the OS before the call returns, so a
+    // killed game loses nothing; only a power cut can, until the next Save().
+    std::string mode;
+    if ((rc = Run(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+        return rc;
+    if (mode != "wal" && target != kMemoryName)
+        Log::Warning("prefs: " + Quoted(target) + " cannot use WAL, journal mode is " + mode);
+    if (!fresh && (rc = Run(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+        return rc;
+    return SQLITE_OK;
+}
+
+int PrefsStore::PrepareStatements() {
     const std::pair<const char *, sqlite3_stmt **> statements[] = {
         {"INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -207,14 +223,10 @@ PrefsStore::OpenResult PrefsStore::TryOpen(const std::string &target, std::strin
         {"DELETE FROM prefs", &deleteAll_},
     };
     for (auto [sql, stmt] : statements)
-        if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) !=
-            SQLITE_OK)
-            return fail(rc);
-
-    if ((rc = LoadCache()) != SQLITE_OK)
-        return fail(rc);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    return OpenResult::Ok;
+        if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            rc != SQLITE_OK)
+            return rc;
+    return SQLITE_OK;
 }
 
 int PrefsStore::LoadCache() {

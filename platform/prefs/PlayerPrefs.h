@@ -97,6 +97,9 @@ private:
 
     enum class OpenResult { Ok, Damaged, Failed };
     OpenResult TryOpen(const std::string &target, std::string &reason);
+    // Parts of TryOpen; each returns the SQLite code of the first step that fails.
+    int SetJournal(const std::string &target, bool fresh);
+    int PrepareStatements();
     void CloseDb();
     int LoadCache();
     void Queue(Change change);

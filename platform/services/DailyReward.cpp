@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SavedSum.h"
 

@@ -4,7 +4,7 @@
 
 #include "Analytics.h"
 #include "Attribution.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 
 namespace fw {

@@ -146,6 +146,67 @@ std::optional<RuntimeConfig> LoadStored(Shared &shared, Outcome &out) {
     return config;
 }
 
+void ConfigureClient(httplib::Client &client, const HttpRemoteConfigOptions &o) {
+    const auto [connectSec, connectUsec] = SecondsAndMicros(std::min(o.connectTimeout, o.deadline));
+    const auto [readSec, readUsec] = SecondsAndMicros(o.readTimeout);
+    client.set_connection_timeout(connectSec, connectUsec);
+    client.set_read_timeout(readSec, readUsec);
+    client.set_write_timeout(readSec, readUsec);
+    // A compressed answer could inflate far past the body limit: none is asked for, and one
+    // that comes anyway is refused rather than inflated.
+    client.set_decompress(false);
+}
+
+// The GET, stopped as soon as the answer shows it is compressed or over `limit` bytes, with
+// `refused` saying which.
+httplib::Result GetWithin(httplib::Client &client, const std::string &path,
+                          const httplib::Headers &headers, std::size_t limit, std::string &body,
+                          std::string &refused) {
+    return client.Get(
+        path, headers,
+        [&](const httplib::Response &r) {
+            const std::string encoding = r.get_header_value("Content-Encoding");
+            if (!encoding.empty() && encoding != "identity") {
+                refused = "a compressed answer (Content-Encoding: " + encoding + ")";
+                return false;
+            }
+            if (r.has_header("Content-Length")) {
+                const std::string length = r.get_header_value("Content-Length");
+                if (length.size() > 19 || std::stoull("0" + length) > limit) {
+                    refused = "an answer of " + length + " bytes, over the limit of " +
+                              std::to_string(limit);
+                    return false;
+                }
+            }
+            return true;
+        },
+        [&](const char *data, std::size_t size) {
+            if (body.size() + size > limit) {
+                refused = "an answer over the limit of " + std::to_string(limit) + " bytes";
+                return false;
+            }
+            body.append(data, size);
+            return true;
+        });
+}
+
+// Why a finished GET brought no usable answer; empty when it did.
+std::string FetchFailure(const HttpRemoteConfigOptions &o, const httplib::Result &res,
+                         bool cancelled, bool timedOut, const std::string &refused) {
+    if (cancelled)
+        return "cancelled";
+    if (timedOut)
+        return "no complete answer from " + o.url + " within the " + Seconds(o.deadline) +
+               " deadline";
+    if (!refused.empty())
+        return "refused " + refused + " from " + o.url;
+    if (!res)
+        return "no answer from " + o.url + " (" + httplib::to_string(res.error()) + ")";
+    if (res->status != 200)
+        return "HTTP " + std::to_string(res->status) + " from " + o.url;
+    return {};
+}
+
 // The GET itself. Returns the body, or nothing with `failure` set.
 std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::string &user,
                                const std::string &app, std::string &failure) {
@@ -158,14 +219,7 @@ std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::st
     const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                                    std::chrono::duration<double>(o.deadline));
     httplib::Client client(schemeHostPort);
-    const auto [connectSec, connectUsec] = SecondsAndMicros(std::min(o.connectTimeout, o.deadline));
-    const auto [readSec, readUsec] = SecondsAndMicros(o.readTimeout);
-    client.set_connection_timeout(connectSec, connectUsec);
-    client.set_read_timeout(readSec, readUsec);
-    client.set_write_timeout(readSec, readUsec);
-    // A compressed answer could inflate far past the body limit: none is asked for, and one
-    // that comes anyway is refused rather than inflated.
-    client.set_decompress(false);
+    ConfigureClient(client, o);
     const httplib::Headers headers = {
         {"X-User-Attributes", user}, {"X-App-Attributes", app}, {"Accept-Encoding", "identity"}};
 
@@ -187,32 +241,7 @@ std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::st
     });
 
     std::string body, refused;
-    httplib::Result res = client.Get(
-        path, headers,
-        [&](const httplib::Response &r) {
-            const std::string encoding = r.get_header_value("Content-Encoding");
-            if (!encoding.empty() && encoding != "identity") {
-                refused = "a compressed answer (Content-Encoding: " + encoding + ")";
-                return false;
-            }
-            if (r.has_header("Content-Length")) {
-                const std::string length = r.get_header_value("Content-Length");
-                if (length.size() > 19 || std::stoull("0" + length) > o.bodyLimit) {
-                    refused = "an answer of " + length + " bytes, over the limit of " +
-                              std::to_string(o.bodyLimit);
-                    return false;
-                }
-            }
-            return true;
-        },
-        [&](const char *data, std::size_t size) {
-            if (body.size() + size > o.bodyLimit) {
-                refused = "an answer over the limit of " + std::to_string(o.bodyLimit) + " bytes";
-                return false;
-            }
-            body.append(data, size);
-            return true;
-        });
+    httplib::Result res = GetWithin(client, path, headers, o.bodyLimit, body, refused);
 
     bool timedOut = false, cancelled = false;
     {
@@ -226,21 +255,11 @@ std::optional<std::string> Get(Shared &shared, Fetching &fetching, const std::st
     fetching.changed.notify_all();
     watch.join();
 
-    if (cancelled) {
-        failure = "cancelled";
-    } else if (timedOut) {
-        failure =
-            "no complete answer from " + o.url + " within the " + Seconds(o.deadline) + " deadline";
-    } else if (!refused.empty()) {
-        failure = "refused " + refused + " from " + o.url;
-    } else if (!res) {
-        failure = "no answer from " + o.url + " (" + httplib::to_string(res.error()) + ")";
-    } else if (res->status != 200) {
-        failure = "HTTP " + std::to_string(res->status) + " from " + o.url;
-    } else {
-        return body;
+    if (std::string why = FetchFailure(o, res, cancelled, timedOut, refused); !why.empty()) {
+        failure = std::move(why);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return body;
 }
 
 Outcome Request(Shared &shared, Fetching &fetching, const std::string &user,

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 
 namespace fw {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Screen.h"
 
 namespace fw {
 

@@ -9,6 +9,7 @@
 #include "Selectable.h"
 #include "UISystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Script.h"
 
 namespace fw {

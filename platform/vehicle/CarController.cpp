@@ -10,7 +10,6 @@
 #include "DrivingControls.h"
 #include "VehicleSceneManager.h"
 #include "VehicleSettings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 
@@ -186,17 +185,7 @@ VehicleInput CarController::PlayerInput() const {
     return in;
 }
 
-void CarController::BeforePhysicsStep(float step) {
-    auto *rb = GetComponent<Rigidbody>();
-    const bool usable = rb && rb->bulletBody() && gameObject().activeInHierarchy();
-    if (!usable || !Vehicle()) {
-        Drop();
-        if (!usable)
-            return;
-        Build(*rb);
-    }
-    btRaycastVehicle &v = *vehicle_;
-
+VehicleInput CarController::StepInput() const {
     VehicleInput in;
     if (enabled())
         in = override_ ? *override_ : PlayerInput();
@@ -206,21 +195,27 @@ void CarController::BeforePhysicsStep(float step) {
     in.brake = Clamp(in.brake, 0.0f, 1.0f);
     in.steer = Clamp(in.steer, -1.0f, 1.0f);
     in.handbrake = Clamp(in.handbrake, 0.0f, 1.0f);
-    lastInput_ = in;
+    return in;
+}
 
+float CarController::DriveForce(const Rigidbody &rb, float throttle, float step) const {
     // The limits hold the speed over the ground, a slide included, and the engine pulls no
     // more than takes the car to its limit, so that it settles there instead of passing it.
-    const glm::vec3 velocity = rb->velocity();
+    const glm::vec3 velocity = rb.velocity();
     const float ground = glm::length(glm::vec2(velocity.x, velocity.z)) * 3.6f;
     const float kmh = speed() < 0.0f ? -ground : ground;
     const float radius = std::max(wheelRadius, 0.01f);
-    float force = in.throttle * std::max(maxEngineTorque, 0.0f) * gearRatio / radius;
-    const float fullGain = std::fabs(force) / std::max(rb->mass, 1e-4f) * step * 3.6f;
+    float force = throttle * std::max(maxEngineTorque, 0.0f) * gearRatio / radius;
+    const float fullGain = std::fabs(force) / std::max(rb.mass, 1e-4f) * step * 3.6f;
     if (force > 0.0f)
         force *= LimitShare(kmh, maxSpeed, fullGain);
     else if (force < 0.0f)
         force *= LimitShare(-kmh, maxReverseSpeed, fullGain);
-    float front = 0.0f, rear = 0.0f; // shares of the force
+    return force;
+}
+
+void CarController::AxleShares(float &front, float &rear) const {
+    front = rear = 0.0f;
     switch (driveType) {
     case DriveType::FrontWheel:
         front = 1.0f;
@@ -236,6 +231,24 @@ void CarController::BeforePhysicsStep(float step) {
         front = 1.0f - rear;
         break;
     }
+}
+
+void CarController::BeforePhysicsStep(float step) {
+    auto *rb = GetComponent<Rigidbody>();
+    const bool usable = rb && rb->bulletBody() && gameObject().activeInHierarchy();
+    if (!usable || !Vehicle()) {
+        Drop();
+        if (!usable)
+            return;
+        Build(*rb);
+    }
+    btRaycastVehicle &v = *vehicle_;
+
+    const VehicleInput in = StepInput();
+    lastInput_ = in;
+    const float force = DriveForce(*rb, in.throttle, step);
+    float front = 0.0f, rear = 0.0f; // shares of the force
+    AxleShares(front, rear);
     const float steerRad = glm::radians(in.steer * maxSteerAngle);
     // Bullet's brake is an impulse per step and per wheel; coasting keeps a little engine drag.
     const float coast = (in.throttle == 0.0f && in.brake == 0.0f) ? 0.03f : 0.0f;

@@ -98,6 +98,11 @@ private:
     void Build(Rigidbody &rb);
     void Drop();
     VehicleInput PlayerInput() const;
+    // Parts of a physics step: the clamped input, the engine's pull held to the speed limits,
+    // and how the pull splits between the axles.
+    VehicleInput StepInput() const;
+    float DriveForce(const Rigidbody &rb, float throttle, float step) const;
+    void AxleShares(float &front, float &rear) const;
 
     std::unique_ptr<btVehicleRaycaster> rays_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

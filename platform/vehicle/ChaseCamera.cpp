@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "VehicleSceneManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 namespace fw {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace fw {

@@ -108,6 +108,33 @@ std::string ExpectSpeed(ScriptContext &, const std::vector<std::string> &a) {
     return ScriptMismatch(wanted, found.str());
 }
 
+// Hands the car to the autopilot until it reaches the point or the time runs out.
+std::string DriveTo(ScriptContext &ctx, const std::vector<std::string> &a) {
+    Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
+    if (!car)
+        return "drive-to: there is no player vehicle";
+    const float timeout = a.size() == 3 ? Number(a[2]) : 60.0f;
+    auto *pilot = car->GetComponent<Autopilot>();
+    if (!pilot)
+        pilot = car->gameObject().AddComponent<Autopilot>();
+    Ref<Autopilot> ref(pilot);
+    pilot->waypoints = {glm::vec3(Number(a.at(0)), 0.0f, Number(a.at(1)))};
+    pilot->Restart();
+    pilot->SetEnabled(true);
+    const int frames = static_cast<int>(std::ceil(timeout / Engine::kHeadlessFrame));
+    for (int i = 0; i < frames && ref && car && !ref->finished(); ++i)
+        ctx.AdvanceFrames(1);
+    const bool arrived = ref && ref->finished();
+    if (ref)
+        ref->SetEnabled(false); // hands the car back to its controls
+    if (!car)
+        return "drive-to: the player vehicle was destroyed on the way";
+    if (!arrived)
+        return "drive-to: did not reach (" + a[0] + ", " + a[1] + ") within " + Text(timeout) +
+               " s; the car stands at " + Where(*car);
+    return {};
+}
+
 } // namespace
 
 void RegisterVehicleScriptCommands() {
@@ -165,31 +192,7 @@ void RegisterVehicleScriptCommands() {
              return a.size() == 3 ? CheckNumber("timeout", a[2], 0, kMaxSeconds, true)
                                   : std::string();
          },
-         [](ScriptContext &ctx, const std::vector<std::string> &a) -> std::string {
-             Ref<CarController> car = VehicleSceneManager::activePlayerVehicle;
-             if (!car)
-                 return "drive-to: there is no player vehicle";
-             const float timeout = a.size() == 3 ? Number(a[2]) : 60.0f;
-             auto *pilot = car->GetComponent<Autopilot>();
-             if (!pilot)
-                 pilot = car->gameObject().AddComponent<Autopilot>();
-             Ref<Autopilot> ref(pilot);
-             pilot->waypoints = {glm::vec3(Number(a.at(0)), 0.0f, Number(a.at(1)))};
-             pilot->Restart();
-             pilot->SetEnabled(true);
-             const int frames = static_cast<int>(std::ceil(timeout / Engine::kHeadlessFrame));
-             for (int i = 0; i < frames && ref && car && !ref->finished(); ++i)
-                 ctx.AdvanceFrames(1);
-             const bool arrived = ref && ref->finished();
-             if (ref)
-                 ref->SetEnabled(false); // hands the car back to its controls
-             if (!car)
-                 return "drive-to: the player vehicle was destroyed on the way";
-             if (!arrived)
-                 return "drive-to: did not reach (" + a[0] + ", " + a[1] + ") within " +
-                        Text(timeout) + " s; the car stands at " + Where(*car);
-             return {};
-         }});
+         DriveTo});
 }
 
 } // namespace fw

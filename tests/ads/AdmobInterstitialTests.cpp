@@ -1,6 +1,7 @@
 // The second network's interstitial through the simulated network, whose callbacks arrive on
 // its own thread (built and run under ThreadSanitizer in CI).
 #include "AdFormatsTestUtil.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 using namespace adtest;

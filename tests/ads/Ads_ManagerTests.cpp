@@ -9,7 +9,11 @@
 #include "ads/RemoteConfig.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/engine/Time.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 

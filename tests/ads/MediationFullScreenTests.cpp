@@ -1,6 +1,8 @@
 // The mediation interstitial and rewarded video, driven through the simulated mediation
 // network as the player would meet them: loads, retries, shows, rewards and closes.
 #include "AdFormatsTestUtil.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 using namespace adtest;

@@ -7,9 +7,11 @@
 #include "platform/ads/ShippedAdServices.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/ads/SimulatedSecondNetworkSdk.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 

@@ -9,6 +9,7 @@
 #include "ads/MainThread.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/SimulatedSecondNetworkSdk.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PendingWork.h"

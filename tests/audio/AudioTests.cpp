@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 using Bytes = std::vector<unsigned char>;

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PendingWork.h"
 #include "platform/engine/ThreadCheck.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

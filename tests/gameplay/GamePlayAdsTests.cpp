@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ShippedGameplay.h"
+#include "platform/engine/Time.h"
 #include "tests/ads/AdFormatsTestUtil.h"
 
 using namespace fw;

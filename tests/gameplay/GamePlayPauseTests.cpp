@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ShippedGameplay.h"
+#include "platform/engine/Time.h"
 #include "platform/vehicle/DrivingControls.h"
 
 using namespace fw;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShippedGameplay.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ShippedGameplay.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 

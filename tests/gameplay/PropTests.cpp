@@ -7,6 +7,7 @@
 #include "gameplay/RotateObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 

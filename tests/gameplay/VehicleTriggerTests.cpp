@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ShippedGameplay.h"
+#include "platform/engine/Time.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "ShippedGameplay.h"
 #include "gameplay/Harvestor.h"
 #include "gameplay/ObjectEnabl.h"
+#include "platform/engine/Time.h"
 
 namespace {
 

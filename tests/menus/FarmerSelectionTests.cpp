@@ -3,6 +3,7 @@
 #include "MenuPanelsFixture.h"
 
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Time.h"
 #include "tests/ads/AdFormatsTestUtil.h"
 
 using namespace menutest;

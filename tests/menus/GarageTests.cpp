@@ -2,6 +2,7 @@
 #include "MenuPanelsFixture.h"
 
 #include "ads/RemoteConfig.h"
+#include "platform/engine/Time.h"
 #include "tests/ads/AdFormatsTestUtil.h"
 
 using namespace menutest;

@@ -1,6 +1,7 @@
 // The level pages: open and locked buttons, the first page, the arrows, and the way into the
 // gameplay scene.
 #include "MenuPanelsFixture.h"
+#include "platform/engine/Time.h"
 
 #include <stdexcept>
 

@@ -4,6 +4,10 @@
 #include "platform/ads/AdScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
 #include "platform/services/DailyReward.h"
 #include "platform/vehicle/VehicleSettings.h"
 

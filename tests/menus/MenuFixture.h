@@ -16,6 +16,7 @@
 #include "menus/MusicScript.h"
 #include "menus/SoundScript.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"

@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Time.h"
 
 template <class T> struct PersistentAudioTest : m1test::MenuFixture {
     // Each scene holds one copy of the persistent object, with its playing source.

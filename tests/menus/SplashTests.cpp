@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 #include "menus/Splash.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
 
 using m1test::MenuFixture;
 

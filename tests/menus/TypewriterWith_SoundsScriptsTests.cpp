@@ -4,6 +4,7 @@
 #include "menus/TypewriterWith_SoundsScripts.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Time.h"
 
 using m1test::kFrame;
 using m1test::MenuFixture;

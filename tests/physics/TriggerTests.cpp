@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 

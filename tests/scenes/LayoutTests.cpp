@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/services/Analytics.h"

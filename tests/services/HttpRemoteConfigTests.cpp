@@ -12,6 +12,7 @@
 #include "LocalConfigServer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PendingWork.h"
+#include "platform/engine/Time.h"
 #include "platform/services/HttpRemoteConfigService.h"
 #include "platform/services/Settings.h"
 

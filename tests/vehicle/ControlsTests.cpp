@@ -1,4 +1,5 @@
 #include "VehicleFixture.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DrivingControls.h"

@@ -1,5 +1,6 @@
 #include "VehicleFixture.h"
 #include "platform/engine/Script.h"
+#include "platform/engine/Time.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleScriptCommands.h"
 

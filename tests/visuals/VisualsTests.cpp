@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Time.h"
 
 using namespace fw;
 
