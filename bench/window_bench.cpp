@@ -24,6 +24,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/Scenes.h"
+#include "platform/engine/Application.h"
 
 namespace {
 

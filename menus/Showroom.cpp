@@ -9,6 +9,7 @@
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Time.h"
 
 Showroom::Showroom(std::string keyPrefix, std::string noun, int &shown)
     : prefix_(std::move(keyPrefix)), noun_(std::move(noun)), shown_(shown) {}

@@ -15,6 +15,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Paths.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/engine/Time.h"
 
 namespace scenes {
 

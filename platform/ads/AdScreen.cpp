@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 
 namespace fw {
 

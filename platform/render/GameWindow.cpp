@@ -31,6 +31,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Application.h"
 
 namespace fw {
 
