@@ -1,6 +1,24 @@
 # Compiles one-line files with a library's include directories: GOOD must build, BAD (a header
 # that exists in the source tree, of a library it may not use) must fail as not found.
 # cmake -DCXX=... -DINCLUDES=a|b -DSOURCE=<root> -DWORK=<dir> -DGOOD=x/Y.h -DBAD=z/W.h -P
+# With -DFOLDERS=a|b instead: no file in those folders climbs out of its own with "../".
+if(DEFINED FOLDERS)
+    string(REPLACE "|" ";" folders "${FOLDERS}")
+    set(found "")
+    foreach(folder ${folders})
+        file(GLOB_RECURSE files ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.cpp)
+        foreach(f ${files})
+            file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+            foreach(line ${lines})
+                string(APPEND found "\n${f}: ${line}")
+            endforeach()
+        endforeach()
+    endforeach()
+    if(found)
+        message(FATAL_ERROR "includes that climb past the include trees:${found}")
+    endif()
+    return()
+endif()
 string(REPLACE "|" ";" includes "${INCLUDES}")
 set(flags -std=c++20 -fsyntax-only)
 foreach(dir ${includes})
