@@ -145,9 +145,14 @@ Text *TextOf(GameObject *o) {
     return o->GetComponentInChildren<Text>(true);
 }
 
+// Built with appends: GCC 12 at -O3 sees a false overlap in a chain of operator+.
 std::string Point(glm::vec2 p) {
-    return "(" + script::FormatFloat(std::round(p.x * 10.0f) / 10.0f) + ", " +
-           script::FormatFloat(std::round(p.y * 10.0f) / 10.0f) + ")";
+    std::string s = "(";
+    s += script::FormatFloat(std::round(p.x * 10.0f) / 10.0f);
+    s += ", ";
+    s += script::FormatFloat(std::round(p.y * 10.0f) / 10.0f);
+    s += ")";
+    return s;
 }
 
 // Why a press at the centre of `o` would not reach it, or empty when it would.
@@ -271,7 +276,8 @@ std::string ExpectRect(ScriptContext &, const Args &a) {
     std::string found = "rect at";
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        found += " " + script::FormatFloat(std::round(got[i] * 100.0f) / 100.0f);
+        found += ' ';
+        found += script::FormatFloat(std::round(got[i] * 100.0f) / 100.0f);
         ok = ok && std::fabs(got[i] - want[i]) <= tolerance;
     }
     return ok ? "" : ScriptMismatch(expected, found);

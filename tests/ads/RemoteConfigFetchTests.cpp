@@ -12,7 +12,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/HttpRemoteConfigService.h"
 #include "platform/services/RemoteConfigService.h"
-#include "tests/services/LocalConfigServer.h"
+#include "tests/platform/services/LocalConfigServer.h"
 
 using namespace fw;
 using namespace adtest;

@@ -9,7 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/prefs/PrefsTestUtil.h"
+#include "tests/platform/prefs/PrefsTestUtil.h"
 
 namespace fw {
 namespace {
