@@ -78,15 +78,20 @@ int DataReader::Whole(const json &v, const std::string &key, int min, int max,
     if (inRange)
         return static_cast<int>(v.get<long long>());
     const std::string lo = std::to_string(min), hi = std::to_string(max);
+    std::string problem = "must be a whole number";
     switch (wording) {
     case Wording::InRange:
-        Fail(key, "must be a whole number in " + lo + ".." + hi);
+        problem += " in " + lo + ".." + hi;
+        break;
     case Wording::FromTo:
-        Fail(key, "must be a whole number from " + lo + " to " + hi);
+        problem += " from " + lo + " to " + hi;
+        break;
     case Wording::KindThenRange:
-        Fail(key, whole ? "must lie in " + lo + ".." + hi : "must be a whole number");
+        if (whole)
+            problem = "must lie in " + lo + ".." + hi;
+        break;
     }
-    Fail(key, "must be a whole number");
+    Fail(key, problem);
 }
 
 float DataReader::Number(const json &v, const std::string &key) const {
