@@ -12,9 +12,6 @@ namespace {
 using json = nlohmann::json;
 using Reader = DataReader;
 
-// A day: a longer level time is a typo, and the timer counts in float seconds.
-constexpr double kMaxLevelSeconds = 86400.0;
-
 // A price or count: any whole number from `min`, as this file words it.
 int Whole(const Reader &r, const json &v, const std::string &key, int min) {
     return r.Whole(v, key, min, 1'000'000'000, Reader::Wording::KindThenRange);

@@ -22,7 +22,8 @@ glm::vec3 VolumeSpec::Position(int i) const {
 
 namespace {
 
-constexpr float kMaxLevelSeconds = 86400.0f;
+// A day: a longer level time is a typo, and the timer counts in float seconds.
+constexpr double kMaxLevelSeconds = 86400.0;
 
 using json = nlohmann::json;
 
@@ -168,9 +169,9 @@ struct LevelReader : DataReader {
 
     LevelContent Level(const json &v, std::size_t vehicles) const {
         LevelContent l;
-        l.time = Positive(At(v, "", "time"), "time");
-        if (l.time > kMaxLevelSeconds)
-            Fail("time", "must be a number above 0 and at most 86400");
+        const json &time = At(v, "", "time");
+        Positive(time, "time"); // "must be a number", "... above 0" before the longest time
+        l.time = Positive(time, "time", kMaxLevelSeconds);
         l.instructions = String(At(v, "", "instructions"), "instructions");
         l.start = ReadPose(At(v, "", "start"), "start");
         const json &cube = List(At(v, "", "cube"), "cube", 2);
