@@ -1,9 +1,8 @@
 #include "Content.h"
 
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "DataReader.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Paths.h"
 
@@ -11,69 +10,11 @@ namespace scenes {
 namespace {
 
 using json = nlohmann::json;
+using Reader = DataReader;
 
-// Walks the file with the key path at hand, so every complaint names where it is.
-struct Reader {
-    std::string file;
-
-    [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
-        throw ContentError(file + ": " + fw::Printable(key) + " " + problem);
-    }
-    const json &At(const json &parent, const std::string &path, const std::string &key) const {
-        const std::string full = path.empty() ? key : path + "." + key;
-        if (!parent.is_object())
-            Fail(path, "must be an object");
-        auto it = parent.find(key);
-        if (it == parent.end())
-            Fail(full, "is missing");
-        return *it;
-    }
-    std::string String(const json &v, const std::string &key) const {
-        if (!v.is_string())
-            Fail(key, "must be a string");
-        return v.get<std::string>();
-    }
-    int Int(const json &v, const std::string &key, int min) const {
-        if (!v.is_number_integer())
-            Fail(key, "must be a whole number");
-        const auto n = v.get<long long>();
-        if (n < min || n > 1'000'000'000)
-            Fail(key, "must lie in " + std::to_string(min) + "..1000000000");
-        return static_cast<int>(n);
-    }
-    // `max` keeps the value well inside float range: 1e300 would become infinity.
-    float Positive(const json &v, const std::string &key, double max) const {
-        if (!v.is_number() || !(v.get<double>() > 0.0) || !(v.get<double>() <= max))
-            Fail(key, "must be a number above 0 and at most " + Number(max));
-        return static_cast<float>(v.get<double>());
-    }
-    static std::string Number(double d) {
-        std::ostringstream s;
-        s << d;
-        return s.str();
-    }
-    float Number(const json &v, const std::string &key, double lo, double hi) const {
-        if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi)) {
-            std::ostringstream range;
-            range << lo << ".." << hi;
-            Fail(key, "must be a number in " + range.str());
-        }
-        return v.get<float>();
-    }
-    const json &Array(const json &v, const std::string &key, bool nonEmpty = true) const {
-        if (!v.is_array())
-            Fail(key, "must be a list");
-        if (nonEmpty && v.empty())
-            Fail(key, "must not be empty");
-        return v;
-    }
-};
-
-// A day: a longer level time is a typo, and the timer counts in float seconds.
-constexpr double kMaxLevelSeconds = 86400.0;
-
-std::string Item(const std::string &key, std::size_t i) {
-    return key + "[" + std::to_string(i) + "]";
+// A price or count: any whole number from `min`, as this file words it.
+int Whole(const Reader &r, const json &v, const std::string &key, int min) {
+    return r.Whole(v, key, min, 1'000'000'000, Reader::Wording::KindThenRange);
 }
 
 // Each key of a vehicle's entry, with the range a drivable vehicle needs.
@@ -85,11 +26,10 @@ VehicleTuning ParseVehicle(const Reader &r, const json &v, const std::string &ke
     VehicleTuning t;
     t.mass = num(v, key, "mass", 10, 100000);
     const std::string bodyKey = key + ".body";
-    const json &body = r.At(v, key, "body");
-    if (!body.is_array() || body.size() != 3)
-        r.Fail(bodyKey, "must be a list of 3 numbers (width, height, length)");
+    const json &body = r.Tuple(r.At(v, key, "body"), bodyKey, 3,
+                               "must be a list of 3 numbers (width, height, length)");
     for (std::size_t i = 0; i < 3; ++i)
-        t.body[static_cast<int>(i)] = r.Number(body[i], Item(bodyKey, i), 0.1, 50);
+        t.body[static_cast<int>(i)] = r.Number(body[i], Reader::Item(bodyKey, i), 0.1, 50);
     t.bodyLift = num(v, key, "body_lift", -10, 10);
 
     const std::string ek = key + ".engine";
@@ -103,11 +43,8 @@ VehicleTuning ParseVehicle(const Reader &r, const json &v, const std::string &ke
                                                              {"rear", fw::DriveType::RearWheel},
                                                              {"all", fw::DriveType::AllWheel},
                                                              {"biased", fw::DriveType::Biased}};
-    const json &drive = r.At(engine, ek, "drive");
-    auto found = drive.is_string() ? drives.find(drive.get<std::string>()) : drives.end();
-    if (found == drives.end())
-        r.Fail(ek + ".drive", "must be \"front\", \"rear\", \"all\" or \"biased\"");
-    t.drive = found->second;
+    t.drive = r.OneOf(r.At(engine, ek, "drive"), ek + ".drive", drives,
+                      "must be \"front\", \"rear\", \"all\" or \"biased\"");
     t.maxSteerAngle = num(v, key, "max_steer_angle", 0, 80);
 
     const std::string wk = key + ".wheels";
@@ -136,43 +73,46 @@ void ParseAddresses(const Reader &r, const json &root, Content &c) {
 void ParseIntro(const Reader &r, const json &root, Content &c) {
     const json &intro = r.At(root, "", "intro");
     c.typingSpeed = r.Positive(r.At(intro, "intro", "typing_speed"), "intro.typing_speed", 10.0);
-    const json &missions = r.Array(r.At(intro, "intro", "missions"), "intro.missions");
+    const json &missions = r.NonEmptyList(r.At(intro, "intro", "missions"), "intro.missions");
     for (std::size_t i = 0; i < missions.size(); ++i)
-        c.missions.push_back(r.String(missions[i], Item("intro.missions", i)));
+        c.missions.push_back(r.String(missions[i], Reader::Item("intro.missions", i)));
 }
 
 // The garage's prices, then one vehicle per price and the harvester.
 void ParseGarage(const Reader &r, const json &root, Content &c) {
     const json &garage = r.At(root, "", "garage");
-    const json &vp = r.Array(r.At(garage, "garage", "vehicle_prices"), "garage.vehicle_prices");
+    const json &vp =
+        r.NonEmptyList(r.At(garage, "garage", "vehicle_prices"), "garage.vehicle_prices");
     for (std::size_t i = 0; i < vp.size(); ++i)
-        c.vehiclePrices.push_back(r.Int(vp[i], Item("garage.vehicle_prices", i), 0));
+        c.vehiclePrices.push_back(Whole(r, vp[i], Reader::Item("garage.vehicle_prices", i), 0));
 
     const json &vehicles = r.At(root, "", "vehicles");
-    const json &garageVehicles = r.Array(r.At(vehicles, "vehicles", "garage"), "vehicles.garage");
+    const json &garageVehicles =
+        r.NonEmptyList(r.At(vehicles, "vehicles", "garage"), "vehicles.garage");
     if (garageVehicles.size() != c.vehiclePrices.size())
         r.Fail("vehicles.garage", "must hold one vehicle per entry of garage.vehicle_prices");
     for (std::size_t i = 0; i < garageVehicles.size(); ++i)
-        c.garageVehicles.push_back(ParseVehicle(r, garageVehicles[i], Item("vehicles.garage", i)));
+        c.garageVehicles.push_back(
+            ParseVehicle(r, garageVehicles[i], Reader::Item("vehicles.garage", i)));
     c.harvester = ParseVehicle(r, r.At(vehicles, "vehicles", "harvester"), "vehicles.harvester");
 }
 
 void ParseFarmers(const Reader &r, const json &root, Content &c) {
     const json &farmers = r.At(root, "", "farmers");
-    const json &fp = r.Array(r.At(farmers, "farmers", "prices"), "farmers.prices");
+    const json &fp = r.NonEmptyList(r.At(farmers, "farmers", "prices"), "farmers.prices");
     for (std::size_t i = 0; i < fp.size(); ++i)
-        c.farmerPrices.push_back(r.Int(fp[i], Item("farmers.prices", i), 0));
-    const json &skins = r.Array(r.At(farmers, "farmers", "skins"), "farmers.skins");
+        c.farmerPrices.push_back(Whole(r, fp[i], Reader::Item("farmers.prices", i), 0));
+    const json &skins = r.NonEmptyList(r.At(farmers, "farmers", "skins"), "farmers.skins");
     for (std::size_t i = 0; i < skins.size(); ++i) {
-        const std::string key = Item("farmers.skins", i);
+        const std::string key = Reader::Item("farmers.skins", i);
         MaterialTextureSet set;
-        set.materialIndex = r.Int(r.At(skins[i], key, "material"), key + ".material", 0);
-        const json &tex = r.Array(r.At(skins[i], key, "textures"), key + ".textures");
+        set.materialIndex = Whole(r, r.At(skins[i], key, "material"), key + ".material", 0);
+        const json &tex = r.NonEmptyList(r.At(skins[i], key, "textures"), key + ".textures");
         // The first set's texture count is the farmer count, so every set must cover it.
         if (tex.size() != c.farmerPrices.size())
             r.Fail(key + ".textures", "must hold one texture per entry of farmers.prices");
         for (std::size_t t = 0; t < tex.size(); ++t)
-            set.textures.push_back(r.String(tex[t], Item(key + ".textures", t)));
+            set.textures.push_back(r.String(tex[t], Reader::Item(key + ".textures", t)));
         c.farmerSkins.push_back(std::move(set));
     }
 }
@@ -180,8 +120,8 @@ void ParseFarmers(const Reader &r, const json &root, Content &c) {
 void ParseStore(const Reader &r, const json &root, Content &c) {
     const json &store = r.At(root, "", "store");
     c.adsToRemoveAll =
-        r.Int(r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
-    c.adsToUnlockEverything = r.Int(r.At(store, "store", "ads_to_unlock_everything"),
+        Whole(r, r.At(store, "store", "ads_to_remove_all"), "store.ads_to_remove_all", 1);
+    c.adsToUnlockEverything = Whole(r, r.At(store, "store", "ads_to_unlock_everything"),
                                     "store.ads_to_unlock_everything", 1);
 }
 
@@ -211,10 +151,7 @@ void ParseAdUnits(const Reader &r, const json &ads, Content &c) {
 void ParseBanners(const Reader &r, const json &ads, Content &c) {
     const json &banners = r.At(ads, "ads", "banners");
     auto flag = [&](const char *k) {
-        const json &v = r.At(banners, "ads.banners", k);
-        if (!v.is_boolean())
-            r.Fail(std::string("ads.banners.") + k, "must be true or false");
-        return v.get<bool>();
+        return r.Bool(r.At(banners, "ads.banners", k), std::string("ads.banners.") + k);
     };
     c.showBanners = flag("show");
     c.doubleBanner = flag("double");
@@ -229,28 +166,22 @@ void ParseBanners(const Reader &r, const json &ads, Content &c) {
         {"bottom_center", fw::BannerPosition::BottomCenter},
         {"bottom_right", fw::BannerPosition::BottomRight}};
     auto place = [&](const char *k) {
-        const std::string key = std::string("ads.banners.") + k;
-        const json &v = r.At(banners, "ads.banners", k);
-        auto it = v.is_string() ? places.find(v.get<std::string>()) : places.end();
-        if (it == places.end())
-            r.Fail(key, "must name a place: top_left, top_center, top_right, centered, "
-                        "center_left, center_right, bottom_left, bottom_center or bottom_right");
-        return it->second;
+        return r.OneOf(r.At(banners, "ads.banners", k), std::string("ads.banners.") + k, places,
+                       "must name a place: top_left, top_center, top_right, centered, "
+                       "center_left, center_right, bottom_left, bottom_center or bottom_right");
     };
     c.bannerPosition = place("position");
     c.banner2Position = place("second_position");
 }
 
 void ParseRemoteFallbacks(const Reader &r, const json &root, Content &c) {
-    const json &fallbacks = r.At(root, "", "remote_fallbacks");
-    if (!fallbacks.is_object())
-        r.Fail("remote_fallbacks", "must be an object");
+    const json &fallbacks = r.Object(r.At(root, "", "remote_fallbacks"), "remote_fallbacks");
     for (const auto &[name, value] : fallbacks.items()) {
         const std::string key = "remote_fallbacks." + name;
         if (value.is_boolean())
             c.remoteBoolFallbacks[name] = value.get<bool>();
         else if (value.is_number_integer())
-            c.remoteIntFallbacks[name] = r.Int(value, key, 0);
+            c.remoteIntFallbacks[name] = Whole(r, value, key, 0);
         else
             r.Fail(key, "must be true, false or a whole number");
     }

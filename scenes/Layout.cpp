@@ -6,11 +6,14 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "Content.h"
+#include "DataReader.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Paths.h"
@@ -22,53 +25,21 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Reader {
-    std::string file;
+// Layout numbers read "from 4 to 400"; positions are pairs, pivots and anchors fractions.
+struct Reader : DataReader {
+    using DataReader::DataReader;
 
-    [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
-        throw ContentError(file + ": " + key + " " + problem);
-    }
-    float Number(const json &v, const std::string &key) const {
-        if (!v.is_number())
-            Fail(key, "must be a number");
-        return v.get<float>();
+    int Int(const json &v, const std::string &key, int min, int max) const {
+        return Whole(v, key, min, max, Wording::FromTo);
     }
     glm::vec2 Pair(const json &v, const std::string &key) const {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            Fail(key, "must be two numbers [x, y]");
-        return {v[0].get<float>(), v[1].get<float>()};
+        return DataReader::Pair(v, key, "must be two numbers [x, y]");
     }
     glm::vec2 Fractions(const json &v, const std::string &key) const {
         const glm::vec2 p = Pair(v, key);
         if (p.x < 0.0f || p.x > 1.0f || p.y < 0.0f || p.y > 1.0f)
             Fail(key, "must be fractions from 0 to 1");
         return p;
-    }
-    bool Bool(const json &v, const std::string &key) const {
-        if (!v.is_boolean())
-            Fail(key, "must be true or false");
-        return v.get<bool>();
-    }
-    std::string String(const json &v, const std::string &key) const {
-        if (!v.is_string())
-            Fail(key, "must be a string");
-        return v.get<std::string>();
-    }
-    int Int(const json &v, const std::string &key, int min, int max) const {
-        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
-            Fail(key, "must be a whole number from " + std::to_string(min) + " to " +
-                          std::to_string(max));
-        return v.get<int>();
-    }
-    fw::Color Colour(const json &v, const std::string &key) const {
-        const std::string s = v.is_string() ? v.get<std::string>() : "";
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-            !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(c); }))
-            Fail(key, "must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
-        auto channel = [&](int i) {
-            return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
-        };
-        return {channel(0), channel(1), channel(2), s.size() == 9 ? channel(3) : 1.0f};
     }
 };
 
@@ -83,11 +54,9 @@ fw::TextAnchor Alignment(const Reader &r, const json &v, const std::string &key)
         {"LowerLeft", fw::TextAnchor::LowerLeft},
         {"LowerCenter", fw::TextAnchor::LowerCenter},
         {"LowerRight", fw::TextAnchor::LowerRight}};
-    auto it = names.find(v.is_string() ? v.get<std::string>() : "");
-    if (it == names.end())
-        r.Fail(key, "must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
-                    "MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight");
-    return it->second;
+    return r.OneOf(v, key, names,
+                   "must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
+                   "MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight");
 }
 
 void Anchor(const Reader &r, const json &v, const std::string &key, ElementLayout &e) {
@@ -103,12 +72,10 @@ void Anchor(const Reader &r, const json &v, const std::string &key, ElementLayou
         {"bottom-right", {{1.0f, 0.0f}, {1.0f, 0.0f}}},
         {"stretch", {{0.0f, 0.0f}, {1.0f, 1.0f}}}};
     if (v.is_string()) {
-        auto it = presets.find(v.get<std::string>());
-        if (it == presets.end())
-            r.Fail(key, "must be center, top, bottom, left, right, top-left, top-right, "
-                        "bottom-left, bottom-right, stretch, [x, y] or [[x0, y0], [x1, y1]]");
-        e.anchorMin = it->second.first;
-        e.anchorMax = it->second.second;
+        std::tie(e.anchorMin, e.anchorMax) =
+            r.OneOf(v, key, presets,
+                    "must be center, top, bottom, left, right, top-left, top-right, "
+                    "bottom-left, bottom-right, stretch, [x, y] or [[x0, y0], [x1, y1]]");
     } else if (v.is_array() && v.size() == 2 && v[0].is_array()) {
         e.anchorMin = r.Fractions(v[0], key + "[0]");
         e.anchorMax = r.Fractions(v[1], key + "[1]");
@@ -120,8 +87,7 @@ void Anchor(const Reader &r, const json &v, const std::string &key, ElementLayou
 }
 
 TextLayout ReadText(const Reader &r, const json &v, const std::string &k) {
-    if (!v.is_object())
-        r.Fail(k, "must be an object");
+    r.Object(v, k);
     TextLayout t;
     for (auto f = v.begin(); f != v.end(); ++f) {
         const std::string fk = k + "." + f.key();
@@ -198,7 +164,7 @@ ElementLayout ReadElement(const Reader &r, const json &v, const std::string &key
         if (!it->is_array())
             r.Fail(key + ".samples", "must be a list of texts");
         for (std::size_t i = 0; i < it->size(); ++i)
-            e.samples.push_back(r.String((*it)[i], key + ".samples[" + std::to_string(i) + "]"));
+            e.samples.push_back(r.String((*it)[i], Reader::Item(key + ".samples", i)));
     }
     if (auto it = v.find("grid"); it != v.end())
         ReadGrid(r, *it, key, e);
@@ -208,8 +174,7 @@ ElementLayout ReadElement(const Reader &r, const json &v, const std::string &key
 // The entry laid over its style, and the style over its own.
 json Resolve(const Reader &r, const json &styles, const json &entry, const std::string &key,
              std::set<std::string> seen = {}) {
-    if (!entry.is_object())
-        r.Fail(key, "must be an object");
+    r.Object(entry, key);
     if (!entry.contains("style"))
         return entry;
     const std::string name = r.String(entry["style"], key + ".style");
@@ -253,7 +218,7 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
     try {
         root = json::parse(text);
     } catch (const json::exception &e) {
-        throw ContentError(fileName + ": not valid JSON (" + e.what() + ")");
+        throw ContentError(fileName + ": not valid JSON (" + fw::Printable(e.what()) + ")");
     }
     if (!root.is_object())
         throw ContentError(fileName + ": must hold one JSON object");
@@ -266,11 +231,9 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
                 r.Fail(it.key(), "is not a key of the layout (styles, canvas_order, level_pages, "
                                  "scenes)");
         const json styles = root.value("styles", json::object());
-        if (!styles.is_object())
-            r.Fail("styles", "must be an object");
+        r.Object(styles, "styles");
         if (auto it = root.find("canvas_order"); it != root.end()) {
-            if (!it->is_object())
-                r.Fail("canvas_order", "must be an object");
+            r.Object(*it, "canvas_order");
             for (auto c = it->begin(); c != it->end(); ++c)
                 l.canvasOrder_[c.key()] = r.Int(*c, "canvas_order." + c.key(), -1000, 1000);
         }
@@ -283,8 +246,7 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
             r.Fail("scenes", root.contains("scenes") ? "must be an object" : "is missing");
         for (auto s = root["scenes"].begin(); s != root["scenes"].end(); ++s) {
             const std::string sk = "scenes." + s.key();
-            if (!s->is_object())
-                r.Fail(sk, "must be an object");
+            r.Object(*s, sk);
             auto &table = l.scenes_[s.key()];
             for (auto e = s->begin(); e != s->end(); ++e) {
                 const std::string ek = sk + "." + e.key();
@@ -293,7 +255,7 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
             }
         }
     } catch (const json::exception &e) {
-        throw ContentError(fileName + ": " + e.what());
+        throw ContentError(fileName + ": " + fw::Printable(e.what()));
     }
     return l;
 }

@@ -1,10 +1,10 @@
 #include <cmath>
-#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "Content.h"
+#include "DataReader.h"
 #include "Levels.h"
 #include "platform/engine/JsonFile.h"
 
@@ -22,7 +22,8 @@ glm::vec3 VolumeSpec::Position(int i) const {
 
 namespace {
 
-constexpr float kMaxLevelSeconds = 86400.0f;
+// A day: a longer level time is a typo, and the timer counts in float seconds.
+constexpr double kMaxLevelSeconds = 86400.0;
 
 using json = nlohmann::json;
 
@@ -38,69 +39,16 @@ constexpr ListRule kLists[] = {{"Level2Triggers", 1},
                                {"wheattrigger", -1}};
 
 // Walks one level with its index at hand, so every complaint names the file, level and key.
-struct LevelReader {
-    std::string file;
+struct LevelReader : DataReader {
     int level = -1;
 
-    [[noreturn]] void Fail(const std::string &key, const std::string &problem) const {
-        if (level < 0)
-            throw ContentError(file + ": " + key + " " + problem);
-        throw ContentError(file + ": level " + std::to_string(level) + ": " + key + " " + problem);
+    LevelReader(const std::string &file, int index)
+        : DataReader(file, index < 0 ? "" : "level " + std::to_string(index) + ": "), level(index) {
     }
-    static std::string Join(const std::string &path, const std::string &key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    const json *Find(const json &parent, const std::string &path, const std::string &key) const {
-        if (!parent.is_object())
-            Fail(path, "must be an object");
-        auto it = parent.find(key);
-        return it == parent.end() ? nullptr : &*it;
-    }
-    const json &At(const json &parent, const std::string &path, const std::string &key) const {
-        const json *v = Find(parent, path, key);
-        if (!v)
-            Fail(Join(path, key), "is missing");
-        return *v;
-    }
-    float Number(const json &v, const std::string &key) const {
-        // Past float range a value would turn into infinity.
-        if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
-            Fail(key, "must be a number");
-        return v.get<float>();
-    }
-    float Positive(const json &v, const std::string &key) const {
-        const float f = Number(v, key);
-        if (!(f > 0.0f))
-            Fail(key, "must be a number above 0");
-        return f;
-    }
-    int Count(const json &v, const std::string &key, int min, int max) const {
-        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
-            Fail(key,
-                 "must be a whole number in " + std::to_string(min) + ".." + std::to_string(max));
-        return v.get<int>();
-    }
-    std::string String(const json &v, const std::string &key) const {
-        if (!v.is_string())
-            Fail(key, "must be a string");
-        return v.get<std::string>();
-    }
-    bool Bool(const json &v, const std::string &key) const {
-        if (!v.is_boolean())
-            Fail(key, "must be true or false");
-        return v.get<bool>();
-    }
-    const json &List(const json &v, const std::string &key, std::size_t min = 0) const {
-        if (!v.is_array())
-            Fail(key, "must be a list");
-        if (v.size() < min)
-            Fail(key, "must hold at least " + std::to_string(min) + " entries");
-        return v;
-    }
+
     glm::vec3 Vec3(const json &v, const std::string &key) const {
-        if (!v.is_array() || v.size() != 3)
-            Fail(key, "must be a list of 3 numbers");
-        return {Number(v[0], key + "[0]"), Number(v[1], key + "[1]"), Number(v[2], key + "[2]")};
+        Tuple(v, key, 3, "must be a list of 3 numbers");
+        return {Number(v[0], Item(key, 0)), Number(v[1], Item(key, 1)), Number(v[2], Item(key, 2))};
     }
     glm::vec3 Size(const json &v, const std::string &key) const {
         const glm::vec3 s = Vec3(v, key);
@@ -141,7 +89,7 @@ struct LevelReader {
             const std::string c = key + ".children";
             List(*children, c);
             for (std::size_t i = 0; i < children->size(); ++i) {
-                const std::string ck = c + "[" + std::to_string(i) + "]";
+                const std::string ck = Item(c, i);
                 ChildSpec child;
                 child.name = String(At((*children)[i], ck, "name"), ck + ".name");
                 if (const json *shown = Find((*children)[i], ck, "shown"))
@@ -169,18 +117,16 @@ struct LevelReader {
             Fail(key, "must not hold both grid and ring");
         if (grid) {
             const std::string g = key + ".grid";
-            if (!grid->is_array() || grid->size() != 4)
-                Fail(g, "must be [count x, count z, step x, step z]");
-            s.gridX = Count((*grid)[0], g + "[0]", 1, 1000);
-            s.gridZ = Count((*grid)[1], g + "[1]", 1, 1000);
+            Tuple(*grid, g, 4, "must be [count x, count z, step x, step z]");
+            s.gridX = Whole((*grid)[0], g + "[0]", 1, 1000);
+            s.gridZ = Whole((*grid)[1], g + "[1]", 1, 1000);
             s.stepX = Number((*grid)[2], g + "[2]");
             s.stepZ = Number((*grid)[3], g + "[3]");
         }
         if (ring) {
             const std::string r = key + ".ring";
-            if (!ring->is_array() || ring->size() != 2)
-                Fail(r, "must be [count, radius]");
-            s.ringCount = Count((*ring)[0], r + "[0]", 1, 10000);
+            Tuple(*ring, r, 2, "must be [count, radius]");
+            s.ringCount = Whole((*ring)[0], r + "[0]", 1, 10000);
             s.ringRadius = Positive((*ring)[1], r + "[1]");
         }
         if (s.count() > 10000)
@@ -213,9 +159,8 @@ struct LevelReader {
         const std::string pk = key + ".points";
         const json &points = List(At(v, key, "points"), pk, 1);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const std::string k = pk + "[" + std::to_string(i) + "]";
-            if (!points[i].is_array() || points[i].size() != 2)
-                Fail(k, "must be [x, z]");
+            const std::string k = Item(pk, i);
+            Tuple(points[i], k, 2, "must be [x, z]");
             leg.points.emplace_back(Number(points[i][0], k + "[0]"),
                                     Number(points[i][1], k + "[1]"));
         }
@@ -224,9 +169,9 @@ struct LevelReader {
 
     LevelContent Level(const json &v, std::size_t vehicles) const {
         LevelContent l;
-        l.time = Positive(At(v, "", "time"), "time");
-        if (l.time > kMaxLevelSeconds)
-            Fail("time", "must be a number above 0 and at most 86400");
+        const json &time = At(v, "", "time");
+        Positive(time, "time"); // "must be a number", "... above 0" before the longest time
+        l.time = Positive(time, "time", kMaxLevelSeconds);
         l.instructions = String(At(v, "", "instructions"), "instructions");
         l.start = ReadPose(At(v, "", "start"), "start");
         const json &cube = List(At(v, "", "cube"), "cube", 2);
@@ -250,7 +195,7 @@ struct LevelReader {
         if (const json *parked = Find(v, "", "parked")) {
             List(*parked, "parked");
             for (std::size_t i = 0; i < parked->size(); ++i)
-                l.parked.push_back(ReadPose((*parked)[i], "parked[" + std::to_string(i) + "]"));
+                l.parked.push_back(ReadPose((*parked)[i], Item("parked", i)));
         }
         if (const json *area = Find(v, "", "parked_area"))
             l.parkedArea = Size(*area, "parked_area");
@@ -258,7 +203,7 @@ struct LevelReader {
         const json &volumes = List(At(v, "", "volumes"), "volumes");
         std::set<std::string> names;
         for (std::size_t i = 0; i < volumes.size(); ++i) {
-            const std::string key = "volumes[" + std::to_string(i) + "]";
+            const std::string key = Item("volumes", i);
             l.volumes.push_back(Volume(volumes[i], key));
             if (!names.insert(l.volumes.back().name).second)
                 Fail(key + ".name", "\"" + l.volumes.back().name + "\" is used twice");
@@ -266,7 +211,7 @@ struct LevelReader {
         if (const json *route = Find(v, "", "route")) {
             List(*route, "route");
             for (std::size_t i = 0; i < route->size(); ++i)
-                l.route.push_back(Leg((*route)[i], "route[" + std::to_string(i) + "]"));
+                l.route.push_back(Leg((*route)[i], Item("route", i)));
         }
 
         CheckSequencePlaces(l, vehicles);
@@ -316,7 +261,7 @@ std::vector<LevelContent> ParseLevels(const std::string &text, const std::string
     } catch (const fw::JsonFileError &e) {
         throw ContentError(e.what());
     }
-    LevelReader top{fileName, -1};
+    const LevelReader top{fileName, -1};
     if (!root.is_object())
         throw ContentError(fileName + ": must hold one JSON object");
     const json &levels = top.List(top.At(root, "", "levels"), "levels");
@@ -325,9 +270,8 @@ std::vector<LevelContent> ParseLevels(const std::string &text, const std::string
         top.Fail("levels", "must hold at least 7 levels (0 walk-in ... 6 harvest)");
     std::vector<LevelContent> out;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelReader r{fileName, static_cast<int>(i)};
-        if (!levels[i].is_object())
-            r.Fail("", "must be an object");
+        const LevelReader r{fileName, static_cast<int>(i)};
+        r.Object(levels[i], "");
         out.push_back(r.Level(levels[i], vehicles));
     }
     return out;

@@ -1,6 +1,7 @@
 // The menu scene: main panel, settings, exit dialog, the chain garage -> mode -> weather ->
 // farmer -> environment -> level pages, the store and the daily reward.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "SceneKit.h"
@@ -170,32 +171,35 @@ void LayExitPanel(MainMenu *m, fw::GameObject *root) {
     Btn("NoBtn", exit, m, &MainMenu::No);
 }
 
+// A step of the career chain: its choices, each going on, and the way back.
+fw::GameObject *LayChoice(MainMenu *m, fw::GameObject *root, const char *panel,
+                          std::initializer_list<const char *> choices, void (MainMenu::*choose)(),
+                          const char *back, void (MainMenu::*goBack)()) {
+    fw::GameObject *p = Hidden(panel, root);
+    for (const char *choice : choices)
+        Btn(choice, p, m, choose);
+    Btn(back, p, m, goBack);
+    return p;
+}
+
 // The career chain in its order: garage -> mode -> weather -> farmer -> environment -> levels.
 void LayCareerChain(MainMenu *m, fw::GameObject *root, const Content &c) {
     fw::GameObject *garage = Hidden("GaragePanel", root);
     m->GaragePanel = garage;
     LayGarage(*m, garage, c);
 
-    fw::GameObject *mode = Hidden("ModePanel", root);
-    m->ModePanel = mode;
-    Btn("CareerModeBtn", mode, m, &MainMenu::CareerMode);
-    Btn("ModeBack", mode, m, &MainMenu::ModeToBack);
-
-    fw::GameObject *weather = Hidden("WeatherSelection", root);
-    m->WeatherSelection = weather;
-    Btn("SunnyBtn", weather, m, &MainMenu::WeatherSelect);
-    Btn("RainyBtn", weather, m, &MainMenu::WeatherSelect);
-    Btn("WeatherBack", weather, m, &MainMenu::WeatherToBack);
+    m->ModePanel = LayChoice(m, root, "ModePanel", {"CareerModeBtn"}, &MainMenu::CareerMode,
+                             "ModeBack", &MainMenu::ModeToBack);
+    m->WeatherSelection =
+        LayChoice(m, root, "WeatherSelection", {"SunnyBtn", "RainyBtn"}, &MainMenu::WeatherSelect,
+                  "WeatherBack", &MainMenu::WeatherToBack);
 
     fw::GameObject *farmer = Hidden("FarmerSelection", root);
     m->FarmerSelection = farmer;
     LayFarmer(*m, farmer, c);
 
-    fw::GameObject *env = Hidden("ENVSelection", root);
-    m->ENVSelection = env;
-    Btn("SummerFarmBtn", env, m, &MainMenu::EnvSelect);
-    Btn("WinterFarmBtn", env, m, &MainMenu::EnvSelect);
-    Btn("EnvBack", env, m, &MainMenu::ENVToBack);
+    m->ENVSelection = LayChoice(m, root, "ENVSelection", {"SummerFarmBtn", "WinterFarmBtn"},
+                                &MainMenu::EnvSelect, "EnvBack", &MainMenu::ENVToBack);
 
     fw::GameObject *levels = Hidden("levelpanel", root);
     m->levelpanel = levels;

@@ -3,15 +3,18 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "Content.h"
+#include "DataReader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Paths.h"
 #include "platform/vehicle/CarController.h"
@@ -23,50 +26,27 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Reader {
-    std::string file;
-    [[noreturn]] void Fail(const std::string &key, const std::string &what) const {
-        throw ContentError(file + ": " + key + " " + what);
-    }
+struct Reader : DataReader {
+    using DataReader::DataReader;
+
     glm::vec3 Vec3(const json &v, const std::string &key) const {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number())
-            Fail(key, "must be [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
-    fw::Color Colour(const json &v, const std::string &key) const {
-        const std::string s = v.is_string() ? v.get<std::string>() : "";
-        auto hex = [&](std::size_t at) {
-            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-        };
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            Fail(key, "must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
-        return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        return Triple(v, key, "must be [x, y, z]");
     }
     ModelPart Part(const json &p, const std::string &key) const {
-        if (!p.is_object())
-            Fail(key, "must be an object");
+        Object(p, key);
         ModelPart part;
         for (auto it = p.begin(); it != p.end(); ++it) {
             const std::string k = key + "." + it.key();
             const json &v = *it;
             if (it.key() == "name") {
-                if (!v.is_string())
-                    Fail(k, "must be a text");
-                part.name = v.get<std::string>();
+                part.name = String(v, k, "must be a text");
             } else if (it.key() == "shape") {
-                const std::string s = v.is_string() ? v.get<std::string>() : "";
-                if (s == "box")
-                    part.shape = fw::PrimitiveType::Box;
-                else if (s == "cylinder")
-                    part.shape = fw::PrimitiveType::Cylinder;
-                else if (s == "sphere")
-                    part.shape = fw::PrimitiveType::Sphere;
-                else if (s == "plane")
-                    part.shape = fw::PrimitiveType::Plane;
-                else
-                    Fail(k, "must be box, cylinder, sphere or plane");
+                static const std::map<std::string, fw::PrimitiveType> shapes{
+                    {"box", fw::PrimitiveType::Box},
+                    {"cylinder", fw::PrimitiveType::Cylinder},
+                    {"sphere", fw::PrimitiveType::Sphere},
+                    {"plane", fw::PrimitiveType::Plane}};
+                part.shape = OneOf(v, k, shapes, "must be box, cylinder, sphere or plane");
             } else if (it.key() == "pos") {
                 part.position = Vec3(v, k);
             } else if (it.key() == "size") {
@@ -76,19 +56,16 @@ struct Reader {
             } else if (it.key() == "color") {
                 part.color = Colour(v, k);
             } else if (it.key() == "texture") {
-                if (!v.is_string())
-                    Fail(k, "must be a texture name");
-                part.texture = v.get<std::string>();
+                part.texture = String(v, k, "must be a texture name");
             } else if (it.key() == "tint" || it.key() == "self") {
-                if (!v.is_boolean())
-                    Fail(k, "must be true or false");
-                (it.key() == "tint" ? part.tint : part.self) = v.get<bool>();
+                (it.key() == "tint" ? part.tint : part.self) = Bool(v, k);
             } else if (it.key() == "wheel" || it.key() == "skin") {
-                if (!v.is_number_integer() || v.get<int>() < 0 ||
-                    (it.key() == "wheel" && v.get<int>() > 3))
-                    Fail(k, it.key() == "wheel" ? "must be a wheel number 0 to 3"
-                                                : "must be a material number from 0");
-                (it.key() == "wheel" ? part.wheel : part.skin) = v.get<int>();
+                const bool wheel = it.key() == "wheel";
+                const long long n = v.is_number_integer() ? v.get<long long>() : -1;
+                if (n < 0 || n > (wheel ? 3 : std::numeric_limits<int>::max()))
+                    Fail(k, wheel ? "must be a wheel number 0 to 3"
+                                  : "must be a material number from 0");
+                (wheel ? part.wheel : part.skin) = static_cast<int>(n);
             } else {
                 Fail(k, "is not a part setting");
             }
@@ -102,7 +79,7 @@ struct Reader {
             Fail(key, "must be a list of parts");
         std::vector<ModelPart> out;
         for (std::size_t i = 0; i < v.size(); ++i)
-            out.push_back(Part(v[i], key + "[" + std::to_string(i) + "]"));
+            out.push_back(Part(v[i], Item(key, i)));
         return out;
     }
 };
@@ -256,46 +233,39 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
     try {
         j = json::parse(text);
     } catch (const json::exception &e) {
-        throw ContentError(fileName + ": not valid JSON: " + e.what());
+        throw ContentError(fileName + ": not valid JSON: " + fw::Printable(e.what()));
     }
-    if (!j.is_object())
-        r.Fail("the top level", "must be an object");
+    r.Object(j, "the top level");
     std::map<std::string, std::vector<ModelPart>> models;
     if (auto it = j.find("models"); it != j.end()) {
-        if (!it->is_object())
-            r.Fail("models", "must be an object of models");
+        r.Object(*it, "models", "must be an object of models");
         for (auto m = it->begin(); m != it->end(); ++m)
             models[m.key()] = r.Parts(*m, "models." + m.key());
     }
     Models out;
     if (auto cams = j.find("cameras"); cams != j.end()) {
-        if (!cams->is_object())
-            r.Fail("cameras", "must be an object of scenes");
+        r.Object(*cams, "cameras", "must be an object of scenes");
         for (auto s = cams->begin(); s != cams->end(); ++s) {
-            if (!s->is_object())
-                r.Fail("cameras." + s.key(), "must be an object of objects");
+            r.Object(*s, "cameras." + s.key(), "must be an object of objects");
             for (auto o = s->begin(); o != s->end(); ++o) {
                 const std::string key = "cameras." + s.key() + "." + o.key();
-                if (!o->is_object())
-                    r.Fail(key, "must be an object");
+                r.Object(*o, key);
                 CameraView view;
                 for (auto f = o->begin(); f != o->end(); ++f) {
                     const std::string k = key + "." + f.key();
-                    if (f.key() == "depth" && f->is_number())
-                        view.depth = f->get<float>();
-                    else if (f.key() == "fov" && f->is_number() && f->get<float>() > 1.0f &&
-                             f->get<float>() < 179.0f)
+                    if (f.key() == "depth") {
+                        view.depth = r.Number(*f, k);
+                    } else if (f.key() == "fov") {
+                        if (!f->is_number() ||
+                            !(f->get<float>() > 1.0f && f->get<float>() < 179.0f))
+                            r.Fail(k, "must be degrees between 1 and 179");
                         view.fov = f->get<float>();
-                    else if (f.key() == "follow" && f->is_string())
-                        view.follow = f->get<std::string>();
+                    } else if (f.key() == "follow")
+                        view.follow = r.String(*f, k, "must name an object");
                     else if (f.key() == "pos")
                         view.position = r.Vec3(*f, k);
                     else if (f.key() == "look_at")
                         view.lookAt = r.Vec3(*f, k);
-                    else if (f.key() == "depth" || f.key() == "fov" || f.key() == "follow")
-                        r.Fail(k, f.key() == "follow" ? "must name an object"
-                                  : f.key() == "fov"  ? "must be degrees between 1 and 179"
-                                                      : "must be a number");
                     else
                         r.Fail(k, "is not a camera setting (depth, fov, follow, pos or look_at)");
                 }
@@ -304,8 +274,7 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
         }
     }
     if (auto snd = j.find("sounds"); snd != j.end()) {
-        if (!snd->is_object())
-            r.Fail("sounds", "must be an object of clip names");
+        r.Object(*snd, "sounds", "must be an object of clip names");
         for (auto c = snd->begin(); c != snd->end(); ++c) {
             const std::string kind = c->is_string() ? c->get<std::string>() : "";
             if (!Synth(kind, c.key()))
@@ -316,11 +285,9 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
     auto sc = j.find("scenes");
     if (sc == j.end())
         return out;
-    if (!sc->is_object())
-        r.Fail("scenes", "must be an object of scenes");
+    r.Object(*sc, "scenes", "must be an object of scenes");
     for (auto s = sc->begin(); s != sc->end(); ++s) {
-        if (!s->is_object())
-            r.Fail("scenes." + s.key(), "must be an object of objects");
+        r.Object(*s, "scenes." + s.key(), "must be an object of objects");
         for (auto o = s->begin(); o != s->end(); ++o) {
             const std::string key = "scenes." + s.key() + "." + o.key();
             ModelUse use;

@@ -152,23 +152,17 @@ void RegisterAll(fw::Engine &engine, Content content) {
     // The looks and sounds of the built objects come last, so they dress whatever the builders
     // laid out.
     auto models = std::make_shared<const Models>(Models::Load(Models::DefaultFile()));
+    auto dressed = [&](const std::string &scene, int buildIndex, void (*build)(const Content &)) {
+        engine.RegisterScene(scene, buildIndex, [c, models, scene, build] {
+            build(*c);
+            models->Dress(scene);
+        });
+    };
     engine.RegisterScene("Boot", BootBuildIndex, [c] { BuildBoot(*c); });
-    engine.RegisterScene("Splash", SplashBuildIndex, [c, models] {
-        BuildSplash(*c);
-        models->Dress("Splash");
-    });
-    engine.RegisterScene("IntroScene", IntroBuildIndex, [c, models] {
-        BuildIntro(*c);
-        models->Dress("IntroScene");
-    });
-    engine.RegisterScene("GamePlay", GamePlayBuildIndex, [c, models] {
-        BuildGamePlay(*c);
-        models->Dress("GamePlay");
-    });
-    engine.RegisterScene("MainMenu", MainMenuBuildIndex, [c, models] {
-        BuildMainMenu(*c);
-        models->Dress("MainMenu");
-    });
+    dressed("Splash", SplashBuildIndex, BuildSplash);
+    dressed("IntroScene", IntroBuildIndex, BuildIntro);
+    dressed("GamePlay", GamePlayBuildIndex, [](const Content &content) { BuildGamePlay(content); });
+    dressed("MainMenu", MainMenuBuildIndex, BuildMainMenu);
 }
 
 void RegisterAll(fw::Engine &engine) {
