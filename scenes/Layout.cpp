@@ -216,9 +216,9 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
     Reader r{fileName};
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::exception &e) {
-        throw ContentError(fileName + ": not valid JSON (" + fw::Printable(e.what()) + ")");
+        root = fw::ParseJsonText(text, fileName);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
     }
     if (!root.is_object())
         throw ContentError(fileName + ": must hold one JSON object");
@@ -261,12 +261,12 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
 }
 
 Layout Layout::Load(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    try {
+        return Parse(fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes),
+                     file.filename().string());
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
+    }
 }
 
 std::filesystem::path Layout::DefaultFile() {

@@ -231,9 +231,9 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
     Reader r{fileName};
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::exception &e) {
-        throw ContentError(fileName + ": not valid JSON: " + fw::Printable(e.what()));
+        j = fw::ParseJsonText(text, fileName);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
     }
     r.Object(j, "the top level");
     std::map<std::string, std::vector<ModelPart>> models;
@@ -321,12 +321,12 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
 }
 
 Models Models::Load(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(file.filename().string() + ": cannot be read (" + file.string() + ")");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), file.filename().string());
+    try {
+        return Parse(fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes),
+                     file.filename().string());
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
+    }
 }
 
 std::filesystem::path Models::DefaultFile() {

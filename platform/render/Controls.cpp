@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Input.h"
+#include "platform/engine/JsonFile.h"
 
 namespace fw::render {
 
@@ -41,23 +42,17 @@ Controls Controls::Load(const std::filesystem::path &file, std::vector<std::stri
                         const std::function<bool(const std::string &)> &knownKey) {
     Controls c = Defaults();
     const std::string where = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            nlohmann::json j = c.bindings_;
-            std::ofstream(file) << j.dump(2) << "\n";
-        } else {
-            problems.push_back(where + ": cannot be read; the default keys are used");
-        }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        nlohmann::json j = c.bindings_;
+        std::ofstream(file) << j.dump(2) << "\n";
         return c;
     }
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception &e) {
-        problems.push_back(where + ": not valid JSON (" + e.what() +
-                           "); the default keys are used");
+        j = ReadJsonFile(file, where);
+    } catch (const JsonFileError &e) {
+        problems.push_back(std::string(e.what()) + "; the default keys are used");
         return c;
     }
     if (!j.is_object()) {

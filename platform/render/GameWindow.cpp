@@ -24,6 +24,7 @@
 #include "Gl.h"
 #include "ScenePass.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -54,18 +55,18 @@ struct WindowState {
 
 WindowState LoadState(const std::filesystem::path &file) {
     WindowState s;
-    std::ifstream in(file);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
         return s;
     try {
-        const auto j = nlohmann::json::parse(in);
+        const auto j = ReadJsonFile(file, file.filename().string());
         const int w = j.at("width").get<int>(), h = j.at("height").get<int>();
         if (w >= 320 && h >= 240 && w <= 16384 && h <= 16384) {
             s.width = w;
             s.height = h;
         }
         s.fullscreen = j.value("fullscreen", false);
-    } catch (const nlohmann::json::exception &e) {
+    } catch (const std::exception &e) { // JsonFileError, or a key of the wrong type
         Log::Warning(file.filename().string() + " is not readable (" + e.what() +
                      "); the window opens at 1280x720");
     }

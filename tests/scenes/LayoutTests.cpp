@@ -48,7 +48,7 @@ std::string WithEntry(const std::string &entry) {
 
 TEST(Layout, ErrorsNameTheFileAndTheKey) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{", "layout.json: not valid JSON"},
+        {"{", "layout.json is not valid JSON"},
         {"[]", "layout.json: must hold one JSON object"},
         {"{}", "layout.json: scenes is missing"},
         {R"({"scenes": {}, "extra": 1})", "layout.json: extra is not a key of the layout"},
