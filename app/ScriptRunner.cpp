@@ -592,6 +592,11 @@ int ScriptRunner::Run(const ParsedScript &script) {
                 failure = std::string("error: ") + e.what();
             }
         }
+        if (!failure.empty() && Stopped()) {
+            // The screenshot was taken while this command ran: its check never finished.
+            out_ << "script: stopped during line " << line.number << "\n";
+            return 0;
+        }
         if (!failure.empty()) {
             fw::Log::Flush(); // the game's lines before the runner's
             err_ << "script: line " << line.number << " failed: " << fw::Printable(line.text)
