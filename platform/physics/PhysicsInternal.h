@@ -2,7 +2,6 @@
 // Bookkeeping shared by the physics sources. Not for game code.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -57,6 +56,7 @@ struct ColliderRec {
     btTransform local = btTransform::getIdentity(); // solids: pose in the host body's space
     glm::vec3 scale{1.0f};                          // lossy scale the shape was built for
     bool dirty = false;                             // statics: the transform moved
+    std::size_t staticSlot = 0;                     // statics: index in WorldImpl::statics
 };
 
 struct BodyRec {
@@ -169,8 +169,9 @@ struct WorldImpl final : Transform::Listener {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<BodyRec *> bodies;
-    std::size_t staticCount = 0;
-    std::unordered_map<Transform *, std::vector<ColliderRec *>> watched;
+    // Statics in the broadphase, in no order. Their transforms name the world as listener; the
+    // colliders on a moved transform are found through its object, so no map per volume.
+    std::vector<ColliderRec *> statics;
     std::vector<ColliderRec *> dirty;
     std::vector<PhysicsStepListener *> listeners;
     int listenerLoops = 0;
