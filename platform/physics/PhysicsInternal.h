@@ -2,6 +2,7 @@
 // Bookkeeping shared by the physics sources. Not for game code.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -50,7 +51,7 @@ struct ColliderRec {
     Collider *owner;
     Kind kind = Kind::Detached;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object; // moving triggers and statics
+    std::optional<btCollisionObject> object; // moving triggers and statics, held in place
     ObjectTag tag;
     BodyRec *host = nullptr;
     btTransform local = btTransform::getIdentity(); // solids: pose in the host body's space

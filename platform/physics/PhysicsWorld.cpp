@@ -317,7 +317,7 @@ void WorldImpl::Attach(ColliderRec &r) {
         RebuildCompound(*r.host);
         return;
     }
-    r.object = std::make_unique<btCollisionObject>();
+    r.object.emplace();
     r.object->setCollisionShape(r.shape.get());
     r.object->setWorldTransform(ColliderPose(c));
     r.object->setFriction(0.6f);
@@ -330,7 +330,7 @@ void WorldImpl::Attach(ColliderRec &r) {
         r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         r.object->forceActivationState(DISABLE_DEACTIVATION);
-        world.addCollisionObject(r.object.get(), kGroupMovingTrigger, kMaskMovingTrigger);
+        world.addCollisionObject(&*r.object, kGroupMovingTrigger, kMaskMovingTrigger);
         r.host->triggers.push_back(&r);
         return;
     }
@@ -355,7 +355,7 @@ void WorldImpl::Detach(ColliderRec &r) {
         }
         break;
     case Kind::MovingTrigger:
-        world.removeCollisionObject(r.object.get());
+        world.removeCollisionObject(&*r.object);
         if (r.host)
             std::erase(r.host->triggers, &r);
         break;
@@ -519,7 +519,7 @@ void WorldImpl::RemoveBody(Rigidbody &rb) {
     for (auto &ref : hosted) {
         ColliderRec &r = *ref->rec_;
         if (r.kind == Kind::MovingTrigger)
-            world.removeCollisionObject(r.object.get());
+            world.removeCollisionObject(&*r.object);
         r.object.reset();
         r.host = nullptr;
         r.kind = Kind::Detached;
@@ -573,7 +573,7 @@ void WorldImpl::FlushDirty() {
                      trigger ? kMaskStaticTrigger : kMaskStatic);
         } else {
             r->object->setWorldTransform(ColliderPose(c));
-            world.updateSingleAabb(r->object.get());
+            world.updateSingleAabb(&*r->object);
         }
     }
 }
