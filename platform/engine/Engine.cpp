@@ -483,9 +483,10 @@ void Engine::DestroyTree(GameObject* o) {
     }
     for (auto* c : comps)
         Deactivate(c);
-    for (auto* c : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(c))
-            StopSequences(b);
+    if (!sequences_.empty()) // the cast is not free, and most scenes run few sequences
+        for (auto* c : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                StopSequences(b);
     for (auto* c : comps)
         if (c->awoken_)
             Call(c, "OnDestroy", [c] { c->OnDestroy(); });

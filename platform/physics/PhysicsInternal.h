@@ -2,7 +2,7 @@
 // Bookkeeping shared by the physics sources. Not for game code.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -52,12 +52,13 @@ struct ColliderRec {
     Collider *owner;
     Kind kind = Kind::Detached;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object; // moving triggers and statics
+    std::optional<btCollisionObject> object; // moving triggers and statics, held in place
     ObjectTag tag;
     BodyRec *host = nullptr;
     btTransform local = btTransform::getIdentity(); // solids: pose in the host body's space
     glm::vec3 scale{1.0f};                          // lossy scale the shape was built for
     bool dirty = false;                             // statics: the transform moved
+    std::size_t staticSlot = 0;                     // statics: index in WorldImpl::statics
 };
 
 struct BodyRec {
@@ -183,8 +184,9 @@ struct WorldImpl final : Transform::Listener {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<BodyRec *> bodies;
-    std::size_t staticCount = 0;
-    std::unordered_map<Transform *, std::vector<ColliderRec *>> watched;
+    // Statics in the broadphase, in no order. Their transforms name the world as listener; the
+    // colliders on a moved transform are found through its object, so no map per volume.
+    std::vector<ColliderRec *> statics;
     std::vector<ColliderRec *> dirty;
     std::vector<PhysicsStepListener *> listeners;
     int listenerLoops = 0;

@@ -207,8 +207,8 @@ WorldImpl::WorldImpl() {
 
 WorldImpl::~WorldImpl() {
     // Normally empty by now: objects die before engine systems. Whatever is left lets go.
-    for (auto &[t, list] : watched)
-        t->SetListener(nullptr);
+    for (ColliderRec *r : statics)
+        r->owner->transform().SetListener(nullptr);
     for (auto &j : joints)
         world.removeConstraint(j.constraint.get());
     for (BodyRec *b : bodies)
@@ -262,23 +262,31 @@ void WorldImpl::RemoveProxy(btCollisionObject &o) {
     }
 }
 
+namespace {
+bool IsStatic(const ColliderRec &r) {
+    return r.kind == Kind::Static || r.kind == Kind::StaticTrigger;
+}
+} // namespace
+
 void WorldImpl::Watch(ColliderRec &r) {
-    Transform &t = r.owner->transform();
-    auto &list = watched[&t];
-    list.push_back(&r);
-    t.SetListener(this);
+    r.staticSlot = statics.size();
+    statics.push_back(&r);
+    r.owner->transform().SetListener(this);
 }
 
 void WorldImpl::Unwatch(ColliderRec &r) {
-    Transform &t = r.owner->transform();
-    auto it = watched.find(&t);
-    if (it == watched.end())
-        return;
-    std::erase(it->second, &r);
-    if (it->second.empty()) {
-        t.SetListener(nullptr);
-        watched.erase(it);
-    }
+    ColliderRec *last = statics.back();
+    statics[r.staticSlot] = last;
+    last->staticSlot = r.staticSlot;
+    statics.pop_back();
+    bool others = false;
+    const auto &components = r.owner->gameObject().components();
+    if (components.size() > 1) // most volumes are an object with one collider
+        for (auto &c : components)
+            if (auto *o = dynamic_cast<Collider *>(c.get()); o && o != r.owner && o->rec_)
+                others |= IsStatic(*o->rec_);
+    if (!others)
+        r.owner->transform().SetListener(nullptr);
     if (r.dirty) {
         r.dirty = false;
         std::erase(dirty, &r);
@@ -286,13 +294,13 @@ void WorldImpl::Unwatch(ColliderRec &r) {
 }
 
 void WorldImpl::OnTransformChanged(Transform &t) {
-    auto it = watched.find(&t);
-    if (it == watched.end())
-        return;
-    for (ColliderRec *r : it->second)
-        if (!r->dirty) {
-            r->dirty = true;
-            dirty.push_back(r);
+    for (auto &c : t.gameObject().components())
+        if (auto *o = dynamic_cast<Collider *>(c.get()); o && o->rec_) {
+            ColliderRec &r = *o->rec_;
+            if (IsStatic(r) && !r.dirty) {
+                r.dirty = true;
+                dirty.push_back(&r);
+            }
         }
 }
 
@@ -309,7 +317,7 @@ void WorldImpl::Attach(ColliderRec &r) {
         RebuildCompound(*r.host);
         return;
     }
-    r.object = std::make_unique<btCollisionObject>();
+    r.object.emplace();
     r.object->setCollisionShape(r.shape.get());
     r.object->setWorldTransform(ColliderPose(c));
     r.object->setFriction(0.6f);
@@ -322,7 +330,7 @@ void WorldImpl::Attach(ColliderRec &r) {
         r.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         r.object->forceActivationState(DISABLE_DEACTIVATION);
-        world.addCollisionObject(r.object.get(), kGroupMovingTrigger, kMaskMovingTrigger);
+        world.addCollisionObject(&*r.object, kGroupMovingTrigger, kMaskMovingTrigger);
         r.host->triggers.push_back(&r);
         return;
     }
@@ -334,7 +342,6 @@ void WorldImpl::Attach(ColliderRec &r) {
     AddProxy(*r.object, trigger ? kGroupStaticTrigger : kGroupStatic,
              trigger ? kMaskStaticTrigger : kMaskStatic);
     Watch(r);
-    ++staticCount;
 }
 
 void WorldImpl::Detach(ColliderRec &r) {
@@ -348,7 +355,7 @@ void WorldImpl::Detach(ColliderRec &r) {
         }
         break;
     case Kind::MovingTrigger:
-        world.removeCollisionObject(r.object.get());
+        world.removeCollisionObject(&*r.object);
         if (r.host)
             std::erase(r.host->triggers, &r);
         break;
@@ -356,7 +363,6 @@ void WorldImpl::Detach(ColliderRec &r) {
     case Kind::StaticTrigger:
         Unwatch(r);
         RemoveProxy(*r.object);
-        --staticCount;
         break;
     }
     r.object.reset();
@@ -513,7 +519,7 @@ void WorldImpl::RemoveBody(Rigidbody &rb) {
     for (auto &ref : hosted) {
         ColliderRec &r = *ref->rec_;
         if (r.kind == Kind::MovingTrigger)
-            world.removeCollisionObject(r.object.get());
+            world.removeCollisionObject(&*r.object);
         r.object.reset();
         r.host = nullptr;
         r.kind = Kind::Detached;
@@ -567,7 +573,7 @@ void WorldImpl::FlushDirty() {
                      trigger ? kMaskStaticTrigger : kMaskStatic);
         } else {
             r->object->setWorldTransform(ColliderPose(c));
-            world.updateSingleAabb(r->object.get());
+            world.updateSingleAabb(&*r->object);
         }
     }
 }
@@ -1005,7 +1011,7 @@ void PhysicsWorld::RemoveJoint(JointId id) {
 }
 
 std::size_t PhysicsWorld::staticColliderCount() const {
-    return impl_->staticCount;
+    return impl_->statics.size();
 }
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();

@@ -204,6 +204,37 @@ TEST(Triggers, StaticVolumeMovedByCodeIsFound) {
     EXPECT_EQ(ev.back(), "car: enter cube");
 }
 
+// Two volumes on one object: the one that stays keeps following the object's moves, whichever
+// of them leaves the world.
+TEST(Triggers, VolumeFollowsItsObjectAfterASiblingColliderLeaves) {
+    for (int leaving = 0; leaving < 2; ++leaving) {
+        SCOPED_TRACE(leaving);
+        Events ev;
+        Engine engine;
+        GameObject *post = nullptr;
+        BoxCollider *parts[2] = {};
+        engine.Build([&] {
+            Listen(Mover("car", {0, 0, 0}, {}), ev);
+            post = GameObject::Create("post");
+            post->transform().SetPosition({0, 0, 50});
+            for (auto *&c : parts) {
+                c = post->AddComponent<BoxCollider>();
+                c->SetTrigger(true);
+            }
+        });
+        engine.Simulate(0.1f);
+        EXPECT_EQ(PhysicsWorld::Get().staticColliderCount(), 2u);
+        parts[leaving]->SetEnabled(false);
+        EXPECT_EQ(PhysicsWorld::Get().staticColliderCount(), 1u);
+        post->transform().SetPosition({0, 0, 0.9f});
+        engine.Simulate(0.1f);
+        EXPECT_EQ(ev, (Events{"car: enter post"}));
+        post->transform().SetPosition({0, 0, 50});
+        engine.Simulate(0.1f);
+        EXPECT_EQ(ev.back(), "car: exit post");
+    }
+}
+
 TEST(Triggers, ReportsMayDestroyEitherObject) {
     Events ev;
     Engine engine;
