@@ -14,12 +14,12 @@ using Setting = RemoteConfigurationSetting;
 constexpr RemoteKey Switch(const char *key, const char *field, bool Setting::*f, void (*s)(bool),
                            int fallbackStep) {
     return {
-        .key = key, .field = field, .boolField = f, .boolSwitch = s, .fallbackStep = fallbackStep};
+        .key = key, .field = field, .boolField = f, .boolSwitch = s, .hasSwitch = true, .fallbackStep = fallbackStep};
 }
 constexpr RemoteKey Switch(const char *key, const char *field, std::int32_t Setting::*f,
                            void (*s)(std::int32_t), int fallbackStep) {
     return {
-        .key = key, .field = field, .intField = f, .intSwitch = s, .fallbackStep = fallbackStep};
+        .key = key, .field = field, .intField = f, .intSwitch = s, .hasSwitch = true, .fallbackStep = fallbackStep};
 }
 constexpr RemoteKey Field(const char *key, const char *field, bool Setting::*f) {
     return {.key = key, .field = field, .boolField = f, .writesField = true};
@@ -93,8 +93,7 @@ constexpr std::array<std::size_t, kFallbackCount> FallbackOrder() {
         const int step = kKeys[i].fallbackStep;
         if (step == 0)
             continue;
-        const bool hasSwitch = kKeys[i].boolSwitch || kKeys[i].intSwitch;
-        if (step < 1 || step > int(kFallbackCount) || seen[step - 1] || !hasSwitch)
+        if (step < 1 || step > int(kFallbackCount) || seen[step - 1] || !kKeys[i].hasSwitch)
             throw "bad fallback step";
         seen[step - 1] = true;
         order[step - 1] = i;

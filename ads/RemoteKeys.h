@@ -21,6 +21,9 @@ struct RemoteKey {
     // The saved switch the key writes, if any.
     void (*boolSwitch)(bool) = nullptr;
     void (*intSwitch)(std::int32_t) = nullptr;
+    // Set with a switch; compile-time checks read this, since comparing function addresses is
+    // not a constant expression in sanitizer builds.
+    bool hasSwitch = false;
     // A remote value lands in the field as well (before the switch).
     bool writesField = false;
     // Place among the fallback step's writes; 0 where that step leaves the switch alone.
