@@ -118,8 +118,11 @@ void DressObject(fw::GameObject &target, const ModelUse &use) {
         m.mainTexture = p.texture;
         if (p.self) {
             auto *r = target.GetComponent<fw::Renderer>();
-            if (!r)
+            if (!r) {
+                // A renderer of its own takes the part's look; a built one keeps its materials.
                 r = target.AddComponent<fw::Renderer>();
+                r->SetMaterial(m);
+            }
             r->shape = p.shape;
             Place(target, p, true);
             continue;

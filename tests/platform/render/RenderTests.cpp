@@ -219,6 +219,29 @@ TEST_F(Dressing, NamedObjectsGetTheirPartsAfterTheirOwnChildren) {
         << "trigger volumes stay invisible";
 }
 
+TEST_F(Dressing, ASelfPartColoursOnlyARendererItAdds) {
+    const scenes::Models m = scenes::Models::Parse(R"({"scenes": {"S": {
+      "Reel": [{"self": true, "shape": "box", "pos": [0, 1, 3], "size": [4, 0.5, 0.5], "color": "#ff0000"}],
+      "Skinned": [{"self": true, "shape": "box", "color": "#ff0000"}]}}})",
+                                                   "models.json");
+    fw::GameObject *reel = nullptr, *skinned = nullptr;
+    engine.Build([&] {
+        reel = fw::GameObject::Create("Reel");
+        skinned = fw::GameObject::Create("Skinned");
+        fw::Material own;
+        own.color = fw::Color(0, 1, 0, 1);
+        skinned->AddComponent<fw::Renderer>()->SetMaterial(own);
+        m.Dress("S");
+    });
+    auto *r = reel->GetComponent<fw::Renderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->material().color, fw::Color(1, 0, 0, 1));
+    EXPECT_EQ(reel->transform().localScale(), glm::vec3(4, 0.5f, 0.5f));
+    EXPECT_EQ(reel->childCount(), 0u) << "the object itself is the shape, so it turns in place";
+    EXPECT_EQ(skinned->GetComponent<fw::Renderer>()->material().color, fw::Color(0, 1, 0, 1))
+        << "a built renderer keeps the materials its scene gave it";
+}
+
 TEST_F(Dressing, ABadModelsFileNamesTheKey) {
     const struct {
         const char *text;
