@@ -13,13 +13,21 @@ using Setting = RemoteConfigurationSetting;
 
 constexpr RemoteKey Switch(const char *key, const char *field, bool Setting::*f, void (*s)(bool),
                            int fallbackStep) {
-    return {
-        .key = key, .field = field, .boolField = f, .boolSwitch = s, .hasSwitch = true, .fallbackStep = fallbackStep};
+    return {.key = key,
+            .field = field,
+            .boolField = f,
+            .boolSwitch = s,
+            .hasSwitch = true,
+            .fallbackStep = fallbackStep};
 }
 constexpr RemoteKey Switch(const char *key, const char *field, std::int32_t Setting::*f,
                            void (*s)(std::int32_t), int fallbackStep) {
-    return {
-        .key = key, .field = field, .intField = f, .intSwitch = s, .hasSwitch = true, .fallbackStep = fallbackStep};
+    return {.key = key,
+            .field = field,
+            .intField = f,
+            .intSwitch = s,
+            .hasSwitch = true,
+            .fallbackStep = fallbackStep};
 }
 constexpr RemoteKey Field(const char *key, const char *field, bool Setting::*f) {
     return {.key = key, .field = field, .boolField = f, .writesField = true};

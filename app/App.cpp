@@ -13,10 +13,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/vehicle/VehicleScriptCommands.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShippedServices.h"
+#include "platform/vehicle/VehicleScriptCommands.h"
 #include "scenes/AutopilotRoute.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
@@ -48,11 +48,11 @@ std::string Version() {
     return std::string("furrow ") + FURROW_VERSION;
 }
 
-std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseArgs(const std::vector<std::string> &args, std::string &error) {
     AppOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* flag) -> const std::string* {
+        const std::string &a = args[i];
+        auto value = [&](const char *flag) -> const std::string * {
             if (i + 1 >= args.size()) {
                 error = std::string(flag) + " needs a value";
                 return nullptr;
@@ -68,7 +68,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--data-dir") {
-            auto* v = value("--data-dir");
+            auto *v = value("--data-dir");
             if (!v)
                 return std::nullopt;
             if (v->empty()) {
@@ -78,7 +78,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             }
             o.dataDir = *v;
         } else if (a == "--frames") {
-            auto* v = value("--frames");
+            auto *v = value("--frames");
             if (!v)
                 return std::nullopt;
             int n = 0;
@@ -89,17 +89,17 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             }
             o.frames = n;
         } else if (a == "--script") {
-            auto* v = value("--script");
+            auto *v = value("--script");
             if (!v)
                 return std::nullopt;
             o.script = *v;
         } else if (a == "--screenshot") {
-            auto* v = value("--screenshot");
+            auto *v = value("--screenshot");
             if (!v)
                 return std::nullopt;
             o.screenshot = *v;
         } else if (a == "--at") {
-            auto* v = value("--at");
+            auto *v = value("--at");
             if (!v)
                 return std::nullopt;
             float at = 0;
@@ -110,11 +110,11 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             }
             o.at = at;
         } else if (a == "--size") {
-            auto* v = value("--size");
+            auto *v = value("--size");
             if (!v)
                 return std::nullopt;
             int w = 0, h = 0;
-            const char* end = v->data() + v->size();
+            const char *end = v->data() + v->size();
             auto [p, ec] = std::from_chars(v->data(), end, w);
             bool ok = ec == std::errc() && p != end && (*p == 'x' || *p == 'X');
             if (ok) {
@@ -171,7 +171,7 @@ void InstallQuitSignals() {
 
 } // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char **argv) {
     std::string error;
     auto parsed = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {
@@ -221,7 +221,7 @@ int RunApp(int argc, char** argv) {
         settings.RejectUnknownKeys("", {"ads", "services"});
         fw::InstallShippedAdServices(settings, fw::Paths::DataDir());
         fw::InstallShippedRemoteConfigServices(settings, fw::Paths::DataDir());
-    } catch (const fw::SettingsError& e) {
+    } catch (const fw::SettingsError &e) {
         std::cerr << "furrow: " << e.what() << "\n";
         fw::Services::Reset(); // the ad services may already be in
         fw::PlayerPrefs::Close();
@@ -236,13 +236,13 @@ int RunApp(int argc, char** argv) {
         InstallGameplayHooks();
         try {
             scenes::RegisterAll(engine);
-        } catch (const scenes::ContentError& e) {
+        } catch (const scenes::ContentError &e) {
             // A bad content file names its key; the game does not start half-laid.
             std::cerr << "furrow: " << e.what() << "\n";
             code = 1;
         }
 #ifdef FURROW_HAS_WINDOW
-        fw::GameWindow* window = nullptr;
+        fw::GameWindow *window = nullptr;
         if (code == 0 && !opts.headless) {
             try {
                 fw::WindowOptions w;
@@ -254,7 +254,7 @@ int RunApp(int argc, char** argv) {
                 window = &engine.GetOrAddSystem<fw::GameWindow>(std::move(w));
                 // A played window runs on the clock; a screenshot keeps headless timing.
                 engine.SetRealTime(opts.screenshot.empty());
-            } catch (const fw::WindowError& e) {
+            } catch (const fw::WindowError &e) {
                 std::cerr << "furrow: " << e.what() << "\n";
                 code = 1;
             }
@@ -283,7 +283,7 @@ int RunApp(int argc, char** argv) {
                 }
             } else
 #endif
-            if (!opts.script.empty()) {
+                if (!opts.script.empty()) {
                 code = ScriptRunner(engine, std::cout, std::cerr, logStart).Run(script);
             } else {
                 for (int frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {

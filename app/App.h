@@ -20,9 +20,9 @@ struct AppOptions {
 };
 
 // Parses the command line; on a bad flag returns nothing and fills `error`.
-std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::string& error);
+std::optional<AppOptions> ParseArgs(const std::vector<std::string> &args, std::string &error);
 std::string Usage();
 std::string Version(); // "furrow 0.1.0"
-int RunApp(int argc, char** argv);
+int RunApp(int argc, char **argv);
 
 } // namespace furrow

@@ -27,7 +27,7 @@ struct Waiter : Behaviour {
 } // namespace
 
 // One frame of 1,000 objects, each with an Update.
-static void BM_Frame1000Updates(benchmark::State& state) {
+static void BM_Frame1000Updates(benchmark::State &state) {
     Log::SetEcho(false);
     Engine engine;
     for (int i = 0; i < 1000; ++i)
@@ -40,10 +40,10 @@ static void BM_Frame1000Updates(benchmark::State& state) {
 BENCHMARK(BM_Frame1000Updates);
 
 // 10,000 sequences waiting and resuming every frame; items are resumes.
-static void BM_SequenceResume10000(benchmark::State& state) {
+static void BM_SequenceResume10000(benchmark::State &state) {
     Log::SetEcho(false);
     Engine engine;
-    std::vector<Waiter*> waiters;
+    std::vector<Waiter *> waiters;
     for (int i = 0; i < 100; ++i)
         waiters.push_back(GameObject::Create("w")->AddComponent<Waiter>());
     for (int i = 0; i < 10000; ++i)

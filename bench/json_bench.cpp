@@ -24,7 +24,8 @@ std::string ManyKeys(std::int64_t n) {
 static void BM_ParseOrderedManyKeys(benchmark::State &state) {
     const std::string text = ManyKeys(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(fw::ParseOrderedJsonText(text, "settings.json", {.maxBytes = 64u << 20}));
+        benchmark::DoNotOptimize(
+            fw::ParseOrderedJsonText(text, "settings.json", {.maxBytes = 64u << 20}));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ParseOrderedManyKeys)->RangeMultiplier(4)->Range(5000, 160000)->Complexity();

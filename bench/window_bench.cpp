@@ -11,6 +11,7 @@
 #include "menus/Garage.h"
 #include "menus/LevelSelection.h"
 #include "platform/ads/ShippedAdServices.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -24,7 +25,6 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/Scenes.h"
-#include "platform/engine/Application.h"
 
 namespace {
 

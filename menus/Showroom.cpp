@@ -8,8 +8,8 @@
 #include "MainMenu.h"
 #include "ads/Ads_Manager.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/engine/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 Showroom::Showroom(std::string keyPrefix, std::string noun, int &shown)
     : prefix_(std::move(keyPrefix)), noun_(std::move(noun)), shown_(shown) {}

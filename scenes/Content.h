@@ -12,8 +12,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "Levels.h"
 #include "Layout.h"
+#include "Levels.h"
 #include "menus/MaterialTextureSet.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/vehicle/CarController.h"
@@ -60,7 +60,7 @@ struct Content {
     float typingSpeed = 0.05f;
     std::vector<std::string> missions;
 
-    std::vector<int> vehiclePrices; // garage order; its length is the vehicle count
+    std::vector<int> vehiclePrices;            // garage order; its length is the vehicle count
     std::vector<VehicleTuning> garageVehicles; // one per entry of vehiclePrices
     VehicleTuning harvester;
     std::vector<int> farmerPrices;

@@ -15,8 +15,8 @@
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Paths.h"
-#include "platform/vehicle/CarController.h"
 #include "platform/engine/Time.h"
+#include "platform/vehicle/CarController.h"
 
 namespace scenes {
 

@@ -6,7 +6,8 @@
 //   Inside a scene build, after the whole scene has been laid out (fields are set by then).
 // - OnEnable / OnDisable: whenever the component becomes enabled-and-active or stops being so.
 // - Start: once, before the first Update, on the first frame the component is enabled and active.
-// - FixedUpdate: each fixed physics step. Update / LateUpdate: each frame, while enabled and active.
+// - FixedUpdate: each fixed physics step. Update / LateUpdate: each frame, while enabled and
+// active.
 // - OnTriggerEnter/Exit, OnCollisionEnter: from the physics step, on every component of both
 //   objects (delivered by platform/physics).
 // - Pointer callbacks: delivered by platform/ui to the element under the pointer.
@@ -35,18 +36,18 @@ class Behaviour;
 // Per-class table of methods callable by name (Invoke / CancelInvoke).
 class MethodTable {
 public:
-    using Entry = std::pair<std::string, std::function<void(Behaviour&)>>;
+    using Entry = std::pair<std::string, std::function<void(Behaviour &)>>;
     MethodTable() = default;
     explicit MethodTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
     template <class T>
-    static MethodTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
+    static MethodTable Of(std::initializer_list<std::pair<const char *, void (T::*)()>> methods) {
         std::vector<Entry> entries;
-        for (auto& [name, fn] : methods)
-            entries.emplace_back(name, [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); });
+        for (auto &[name, fn] : methods)
+            entries.emplace_back(name, [fn](Behaviour &b) { (static_cast<T &>(b).*fn)(); });
         return MethodTable(std::move(entries));
     }
-    const std::function<void(Behaviour&)>* Find(std::string_view name) const {
-        for (auto& e : entries_)
+    const std::function<void(Behaviour &)> *Find(std::string_view name) const {
+        for (auto &e : entries_)
             if (e.first == name)
                 return &e.second;
         return nullptr;
@@ -60,13 +61,13 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    const std::string& name() const;
-    const std::string& tag() const;
+    GameObject &gameObject() const { return *owner_; }
+    Transform &transform() const;
+    const std::string &name() const;
+    const std::string &tag() const;
     bool CompareTag(std::string_view t) const;
 
-    template <class T> T* GetComponent() const;
+    template <class T> T *GetComponent() const;
 
     // Enabled flag: plain components are always enabled.
     virtual bool enabled() const { return true; }
@@ -83,19 +84,19 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
-    virtual void OnCollisionEnter(Collision& collision) {}
+    virtual void OnTriggerEnter(Collider &other) {}
+    virtual void OnTriggerExit(Collider &other) {}
+    virtual void OnCollisionEnter(Collision &collision) {}
     virtual void OnApplicationFocus(bool hasFocus) {}
-    virtual void OnPointerDown(PointerEventData& e) {}
-    virtual void OnDrag(PointerEventData& e) {}
-    virtual void OnPointerUp(PointerEventData& e) {}
+    virtual void OnPointerDown(PointerEventData &e) {}
+    virtual void OnDrag(PointerEventData &e) {}
+    virtual void OnPointerUp(PointerEventData &e) {}
 
 private:
     friend class GameObject;
     friend class Engine;
     friend class Behaviour;
-    GameObject* owner_ = nullptr;
+    GameObject *owner_ = nullptr;
     std::uint64_t order_ = 0;       // creation order, the order of the per-frame walks
     std::size_t index_ = 0;         // slot in the engine's list of all components
     std::uint8_t callbacks_ = 0xff; // per-frame callbacks its class declares (Engine::kFixed...)
@@ -152,7 +153,7 @@ public:
     bool IsInvoking(std::string_view method) const;
 
     // Methods callable by name; override to list a class's own.
-    virtual const MethodTable& Methods() const;
+    virtual const MethodTable &Methods() const;
 
 private:
     friend class Engine;

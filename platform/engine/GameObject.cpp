@@ -15,7 +15,7 @@ GameObject::~GameObject() {
         components_.pop_back();
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+GameObject *GameObject::Create(std::string name, GameObject *parent) {
     return Engine::Get().NewObject(std::move(name), parent);
 }
 
@@ -34,22 +34,22 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 } // namespace
 
-GameObject* GameObject::Find(std::string_view nameOrPath) {
-    auto& objects = Engine::Get().objects();
+GameObject *GameObject::Find(std::string_view nameOrPath) {
+    auto &objects = Engine::Get().objects();
     if (nameOrPath.find('/') == std::string_view::npos) {
-        for (auto& o : objects)
+        for (auto &o : objects)
             if (o->activeInHierarchy() && o->name == nameOrPath)
                 return o.get();
         return nullptr;
     }
     auto parts = SplitPath(nameOrPath);
-    for (auto& o : objects) {
+    for (auto &o : objects) {
         if (o->parent() || o->name != parts[0] || !o->activeInHierarchy())
             continue;
-        GameObject* at = o.get();
+        GameObject *at = o.get();
         for (std::size_t i = 1; at && i < parts.size(); ++i) {
-            GameObject* next = nullptr;
-            for (auto* c : at->children())
+            GameObject *next = nullptr;
+            for (auto *c : at->children())
                 if (c->name == parts[i] && c->activeInHierarchy()) {
                     next = c;
                     break;
@@ -62,18 +62,18 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view t) {
-    for (auto& o : Engine::Get().objects())
+GameObject *GameObject::FindWithTag(std::string_view t) {
+    for (auto &o : Engine::Get().objects())
         if (o->activeInHierarchy() && o->tag == t)
             return o.get();
     return nullptr;
 }
 
-GameObject* GameObject::FindChild(std::string_view path) const {
-    const GameObject* at = this;
+GameObject *GameObject::FindChild(std::string_view path) const {
+    const GameObject *at = this;
     for (auto part : SplitPath(path)) {
-        const GameObject* next = nullptr;
-        for (auto* c : at->children_)
+        const GameObject *next = nullptr;
+        for (auto *c : at->children_)
             if (c->name == part) {
                 next = c;
                 break;
@@ -82,20 +82,22 @@ GameObject* GameObject::FindChild(std::string_view path) const {
             return nullptr;
         at = next;
     }
-    return const_cast<GameObject*>(at);
+    return const_cast<GameObject *>(at);
 }
 
-GameObject& GameObject::child(std::size_t index) const { return *children_.at(index); }
+GameObject &GameObject::child(std::size_t index) const {
+    return *children_.at(index);
+}
 
-GameObject& GameObject::root() {
-    GameObject* o = this;
+GameObject &GameObject::root() {
+    GameObject *o = this;
     while (o->parent_)
         o = o->parent_;
     return *o;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
-    Component* raw = c.get();
+    Component *raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
     Engine::Get().OnComponentAdded(raw);
@@ -111,8 +113,8 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::RefreshActive(bool parentActive) {
     // Flags for the whole subtree first, so callbacks see a consistent hierarchy.
-    std::vector<GameObject*> changed;
-    std::vector<std::pair<GameObject*, bool>> stack{{this, parentActive}};
+    std::vector<GameObject *> changed;
+    std::vector<std::pair<GameObject *, bool>> stack{{this, parentActive}};
     while (!stack.empty()) {
         auto [o, pActive] = stack.back();
         stack.pop_back();
@@ -124,15 +126,15 @@ void GameObject::RefreshActive(bool parentActive) {
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back({*it, now});
     }
-    Engine& engine = Engine::Get();
+    Engine &engine = Engine::Get();
     std::vector<Ref<Component>> comps;
-    for (auto* o : changed)
-        for (auto& c : o->components_) {
+    for (auto *o : changed)
+        for (auto &c : o->components_) {
             engine.Relist(c.get());
             comps.emplace_back(c.get());
         }
-    for (auto& ref : comps) {
-        Component* c = ref.get();
+    for (auto &ref : comps) {
+        Component *c = ref.get();
         if (!c)
             continue;
         if (c->gameObject().activeInHierarchy())
@@ -142,10 +144,10 @@ void GameObject::RefreshActive(bool parentActive) {
     }
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+void GameObject::SetParent(GameObject *newParent, bool worldPositionStays) {
     if (newParent == parent_)
         return;
-    for (GameObject* p = newParent; p; p = p->parent_)
+    for (GameObject *p = newParent; p; p = p->parent_)
         if (p == this)
             throw std::invalid_argument("SetParent: '" + name + "' cannot be its own descendant");
     const glm::vec3 worldPos = transform_.position();
@@ -161,9 +163,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         newParent->transform_.AddListenersBelow(listeners);
     if (newParent) {
         newParent->children_.push_back(this);
-        std::vector<GameObject*> stack{this};
+        std::vector<GameObject *> stack{this};
         while (!stack.empty()) {
-            GameObject* o = stack.back();
+            GameObject *o = stack.back();
             stack.pop_back();
             o->sceneHandle_ = newParent->sceneHandle_;
             stack.insert(stack.end(), o->children_.begin(), o->children_.end());

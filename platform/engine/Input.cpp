@@ -4,13 +4,15 @@
 
 namespace fw {
 namespace {
-std::set<std::string, std::less<>>& Down() {
+std::set<std::string, std::less<>> &Down() {
     static std::set<std::string, std::less<>> keys;
     return keys;
 }
 } // namespace
 
-bool Input::GetKey(std::string_view key) { return Down().find(key) != Down().end(); }
+bool Input::GetKey(std::string_view key) {
+    return Down().find(key) != Down().end();
+}
 
 void Input::SetKey(std::string_view key, bool down) {
     if (down)
@@ -19,7 +21,9 @@ void Input::SetKey(std::string_view key, bool down) {
         Down().erase(it);
 }
 
-void Input::Clear() { Down().clear(); }
+void Input::Clear() {
+    Down().clear();
+}
 
 float Input::Axis(std::string_view negative, std::string_view positive) {
     return (GetKey(positive) ? 1.0f : 0.0f) - (GetKey(negative) ? 1.0f : 0.0f);

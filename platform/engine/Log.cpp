@@ -26,8 +26,8 @@ struct LogState {
     std::filesystem::path path;
     int fd = -1;
     std::size_t fileBytes = 0;
-    std::string fileBuf; // not yet written to the file
-    std::string outBuf;  // not yet written to standard output
+    std::string fileBuf;                            // not yet written to the file
+    std::string outBuf;                             // not yet written to standard output
     std::chrono::steady_clock::time_point oldest{}; // of what is buffered
     bool echo = true;
     bool verbose = false;
@@ -38,7 +38,7 @@ struct LogState {
         CloseLocked();
     }
 
-    static void WriteAll(int to, const std::string& text) {
+    static void WriteAll(int to, const std::string &text) {
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::write(to, text.data() + done, text.size() - done);
@@ -75,7 +75,7 @@ struct LogState {
     }
 
     // Keeps what the file held as "<name>.1" and starts it empty.
-    void OpenLocked(const std::filesystem::path& p) {
+    void OpenLocked(const std::filesystem::path &p) {
         CloseLocked();
         path = p;
         if (p.empty())
@@ -92,12 +92,12 @@ struct LogState {
     }
 };
 
-LogState& State() {
+LogState &State() {
     static LogState s;
     return s;
 }
 
-const char* Prefix(LogLevel level) {
+const char *Prefix(LogLevel level) {
     switch (level) {
     case LogLevel::Warning:
         return "[warning] ";
@@ -110,12 +110,18 @@ const char* Prefix(LogLevel level) {
 
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.lines.push_back({level, std::string(text)});
     if (s.lines.size() > kKeptLines) {
@@ -147,24 +153,26 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::Flush() {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.FlushLocked();
 }
 
 void Log::FlushIfDue() {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     if ((!s.fileBuf.empty() || !s.outBuf.empty()) &&
         std::chrono::steady_clock::now() - s.oldest >= kFlushEvery)
         s.FlushLocked();
 }
 
-std::vector<LogLine> Log::Lines() { return LinesSince(0); }
+std::vector<LogLine> Log::Lines() {
+    return LinesSince(0);
+}
 
 std::vector<LogLine> Log::LinesSince(std::size_t from) {
     FW_MAIN_THREAD_ONLY("Log::LinesSince");
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     const std::size_t skip = from > s.dropped ? from - s.dropped : 0;
     if (skip >= s.lines.size())
@@ -174,44 +182,44 @@ std::vector<LogLine> Log::LinesSince(std::size_t from) {
 
 std::size_t Log::Count() {
     FW_MAIN_THREAD_ONLY("Log::Count");
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     return s.dropped + s.lines.size();
 }
 
 bool Log::Contains(std::string_view fragment) {
     FW_MAIN_THREAD_ONLY("Log::Contains");
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
-    for (auto& l : s.lines)
+    for (auto &l : s.lines)
         if (l.text.find(fragment) != std::string::npos)
             return true;
     return false;
 }
 
 void Log::Clear() {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
     s.dropped = 0;
 }
 
-void Log::SetFile(const std::filesystem::path& path) {
-    auto& s = State();
+void Log::SetFile(const std::filesystem::path &path) {
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.FlushLocked();
     s.OpenLocked(path);
 }
 
 void Log::SetEcho(bool toTerminal) {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.FlushLocked();
     s.echo = toTerminal;
 }
 
 void Log::SetVerbose(bool everyLine) {
-    auto& s = State();
+    auto &s = State();
     std::lock_guard lock(s.mutex);
     s.FlushLocked();
     s.verbose = everyLine;
@@ -222,7 +230,7 @@ namespace {
 void OnFatalSignal(int sig) {
     // Only write(2) here; the buffers may be mid-change if the crash came from the log itself,
     // so this writes what it can and no more.
-    auto& s = State();
+    auto &s = State();
     if (s.fd >= 0 && !s.fileBuf.empty())
         (void)::write(s.fd, s.fileBuf.data(), s.fileBuf.size());
     if (!s.outBuf.empty())

@@ -38,7 +38,7 @@ public:
     // Write to this file from now on (empty path closes it). An existing file is kept as
     // "<name>.1", replacing the one before; past kMaxFileBytes the log starts a new file the same
     // way. Fails quietly: the log must never take the game down.
-    static void SetFile(const std::filesystem::path& path);
+    static void SetFile(const std::filesystem::path &path);
     static constexpr std::size_t kMaxFileBytes = 10u << 20;
     // Terminal echo: off silences it; verbose echoes every line, not only warnings and errors.
     static void SetEcho(bool toTerminal);

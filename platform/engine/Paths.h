@@ -8,11 +8,11 @@ namespace fw {
 class Paths {
 public:
     static std::filesystem::path DefaultDataDir();
-    static const std::filesystem::path& DataDir();
+    static const std::filesystem::path &DataDir();
     static void SetDataDir(std::filesystem::path dir);
 
     // The shipped data/ folder (settings and content JSON).
-    static const std::filesystem::path& ContentDir();
+    static const std::filesystem::path &ContentDir();
     static void SetContentDir(std::filesystem::path dir);
 };
 

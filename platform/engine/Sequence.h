@@ -36,8 +36,8 @@ public:
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
-    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    Sequence& operator=(Sequence&& o) noexcept {
+    Sequence(Sequence &&o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence &operator=(Sequence &&o) noexcept {
         if (this != &o) {
             if (handle_)
                 handle_.destroy();
@@ -45,8 +45,8 @@ public:
         }
         return *this;
     }
-    Sequence(const Sequence&) = delete;
-    Sequence& operator=(const Sequence&) = delete;
+    Sequence(const Sequence &) = delete;
+    Sequence &operator=(const Sequence &) = delete;
     ~Sequence() {
         if (handle_)
             handle_.destroy();

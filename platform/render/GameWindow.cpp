@@ -23,17 +23,17 @@
 #include "Controls.h"
 #include "Gl.h"
 #include "ScenePass.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/engine/Screen.h"
-#include "platform/engine/Application.h"
 
 namespace fw {
 

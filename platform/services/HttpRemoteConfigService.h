@@ -27,10 +27,10 @@ namespace fw {
 class Settings;
 
 struct HttpRemoteConfigOptions {
-    std::string url;             // "http://127.0.0.1:8080/config" (http or https)
-    double connectTimeout = 2.0; // seconds
-    double readTimeout = 3.0;    // seconds, per read
-    double deadline = 5.0;       // seconds for the whole request
+    std::string url;                   // "http://127.0.0.1:8080/config" (http or https)
+    double connectTimeout = 2.0;       // seconds
+    double readTimeout = 3.0;          // seconds, per read
+    double deadline = 5.0;             // seconds for the whole request
     std::size_t bodyLimit = 64 * 1024; // bytes
     // Where the last good answer is kept; empty: nothing is stored or read back.
     std::filesystem::path storedAnswer;

@@ -36,12 +36,11 @@ TEST(AppArgs, FlagsAndErrors) {
     EXPECT_TRUE(v->verbose);
     struct Bad {
         std::vector<std::string> args;
-        const char* message;
+        const char *message;
     };
-    for (const Bad& b : {Bad{{"--bogus"}, "unknown option '--bogus'"},
-                         Bad{{"--frames"}, "--frames needs a value"},
-                         Bad{{"--frames", "ten"}, "whole number"},
-                         Bad{{"--frames", "-3"}, "whole number"}}) {
+    for (const Bad &b :
+         {Bad{{"--bogus"}, "unknown option '--bogus'"}, Bad{{"--frames"}, "--frames needs a value"},
+          Bad{{"--frames", "ten"}, "whole number"}, Bad{{"--frames", "-3"}, "whole number"}}) {
         err.clear();
         EXPECT_FALSE(ParseArgs(b.args, err));
         EXPECT_NE(err.find(b.message), std::string::npos) << err;
@@ -89,7 +88,8 @@ TEST(Application, OpenUrlAcceptsOnlyWebAddresses) {
     EXPECT_TRUE(fw::Application::OpenURL("https://example.org/privacy"));
     EXPECT_FALSE(fw::Application::OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(fw::Application::OpenURL("javascript:alert(1)"));
-    EXPECT_EQ(fw::Application::OpenedUrls(), std::vector<std::string>{"https://example.org/privacy"});
+    EXPECT_EQ(fw::Application::OpenedUrls(),
+              std::vector<std::string>{"https://example.org/privacy"});
     EXPECT_TRUE(fw::Log::Contains("Refused to open address"));
 }
 

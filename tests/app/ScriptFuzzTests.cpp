@@ -35,7 +35,8 @@ TEST(ScriptFuzz, MutatedScriptsAreParsedOrReportedLineByLine) {
     };
     ASSERT_GT(seeds[0].size(), 100u);
     std::mt19937 rng(2015);
-    const char alphabet[] = " \t\n\r\"\\#-+.e0123456789abcdefghijklmnopqrstuvwxyz\x01\x1b\x7f\xc3\xff";
+    const char alphabet[] =
+        " \t\n\r\"\\#-+.e0123456789abcdefghijklmnopqrstuvwxyz\x01\x1b\x7f\xc3\xff";
     std::size_t accepted = 0, refused = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string text = seeds[rng() % seeds.size()];

@@ -132,7 +132,8 @@ TEST(Content, ABrokenLevelsFileNamesTheLevelAndKey) {
         {"zero time", "/levels/0/time", 0, "level 0: time must be a number above 0"},
         // Past float range a time would turn into infinity; a day is the longest level.
         {"endless level", "/levels/2/time", 1e39, "level 2: time must be a number"},
-        {"a week's level", "/levels/2/time", 604800, "level 2: time must be a number above 0 and at most 86400"},
+        {"a week's level", "/levels/2/time", 604800,
+         "level 2: time must be a number above 0 and at most 86400"},
         {"too few levels", "/levels", json::array({json::object()}), "levels must hold at least 7"},
         {"no start", "/levels/2/start", nullptr, "level 2: start is missing"},
         {"one cube place", "/levels/1/cube", json::array({{{"at", {0, 0, 0}}}}),

@@ -8,8 +8,8 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-Recorder* AddRecorder(GameObject* o, Events& ev, std::string id, bool frames = false) {
-    auto* r = o->AddComponent<Recorder>();
+Recorder *AddRecorder(GameObject *o, Events &ev, std::string id, bool frames = false) {
+    auto *r = o->AddComponent<Recorder>();
     r->out = &ev;
     r->id = std::move(id);
     r->recordFrames = frames;
@@ -21,7 +21,7 @@ Recorder* AddRecorder(GameObject* o, Events& ev, std::string id, bool frames = f
 TEST(Lifecycle, CallbackOrderAcrossFramesAndDestroy) {
     Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    GameObject* o = GameObject::Create("a");
+    GameObject *o = GameObject::Create("a");
     // Outside a build, Awake and OnEnable run as the component is added; fields come after, so
     // fixtures add recorders with `out` unset and set it in a build instead.
     engine.Build([&] { AddRecorder(o, ev, "a", true); });
@@ -31,15 +31,16 @@ TEST(Lifecycle, CallbackOrderAcrossFramesAndDestroy) {
     engine.Destroy(o);
     EXPECT_EQ(ev.back(), "a:LateUpdate") << "destroy waits for the end of the frame";
     engine.Step();
-    EXPECT_EQ(ev, (Events{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
-                          "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(ev,
+              (Events{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                      "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
     Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    GameObject* parent = GameObject::Create("p");
-    GameObject* child = GameObject::Create("c", parent);
+    GameObject *parent = GameObject::Create("p");
+    GameObject *child = GameObject::Create("c", parent);
     parent->SetActive(false);
     engine.Build([&] { AddRecorder(child, ev, "c"); });
     engine.Step();
@@ -57,8 +58,8 @@ TEST(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
 TEST(Lifecycle, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
     Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    GameObject* o = GameObject::Create("o");
-    Recorder* r = nullptr;
+    GameObject *o = GameObject::Create("o");
+    Recorder *r = nullptr;
     engine.Build([&] {
         r = AddRecorder(o, ev, "r", true);
         r->SetEnabled(false);
@@ -72,7 +73,7 @@ TEST(Lifecycle, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
 
 TEST(Lifecycle, DestroyedObjectStaysUsableForTheRestOfTheFrame) {
     Engine engine;
-    GameObject* target = GameObject::Create("target");
+    GameObject *target = GameObject::Create("target");
     Ref<GameObject> ref = target;
     struct Killer : Behaviour {
         Ref<GameObject> victim;
@@ -82,7 +83,7 @@ TEST(Lifecycle, DestroyedObjectStaysUsableForTheRestOfTheFrame) {
             sawAfterDestroy = victim && victim->name == "target";
         }
     };
-    Killer* k = nullptr;
+    Killer *k = nullptr;
     engine.Build([&] {
         k = GameObject::Create("killer")->AddComponent<Killer>();
         k->victim = target;
@@ -95,7 +96,7 @@ TEST(Lifecycle, DestroyedObjectStaysUsableForTheRestOfTheFrame) {
 
 TEST(Lifecycle, ChildrenAreDestroyedWithTheirParent) {
     Engine engine;
-    GameObject* p = GameObject::Create("p");
+    GameObject *p = GameObject::Create("p");
     Ref<GameObject> c = GameObject::Create("c", p);
     Ref<GameObject> gc = GameObject::Create("gc", c.get());
     engine.Destroy(p);
@@ -120,8 +121,8 @@ TEST(Lifecycle, ExceptionEndsOnlyItsCallback) {
         int updates = 0;
         void Update() override { ++updates; }
     };
-    auto* t = GameObject::Create("t")->AddComponent<Thrower>();
-    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    auto *t = GameObject::Create("t")->AddComponent<Thrower>();
+    auto *c = GameObject::Create("c")->AddComponent<Counter>();
     engine.Step();
     engine.Step();
     EXPECT_EQ(t->after, 0);
@@ -142,8 +143,8 @@ TEST(Lifecycle, RefThrowsMissingReferenceWhenEmpty) {
 TEST(Lifecycle, FocusReachesEveryEnabledActiveComponent) {
     Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    GameObject* a = GameObject::Create("a");
-    GameObject* b = GameObject::Create("b");
+    GameObject *a = GameObject::Create("a");
+    GameObject *b = GameObject::Create("b");
     engine.Build([&] {
         AddRecorder(a, ev, "a");
         AddRecorder(b, ev, "b");
@@ -156,11 +157,11 @@ TEST(Lifecycle, FocusReachesEveryEnabledActiveComponent) {
 
 TEST(Lifecycle, FindByNamePathTagAndType) {
     Engine engine;
-    GameObject* root = GameObject::Create("Canvas");
-    GameObject* panel = GameObject::Create("Panel", root);
-    GameObject* button = GameObject::Create("Ok", panel);
+    GameObject *root = GameObject::Create("Canvas");
+    GameObject *panel = GameObject::Create("Panel", root);
+    GameObject *button = GameObject::Create("Ok", panel);
     button->tag = "Char";
-    auto* rec = button->AddComponent<Recorder>();
+    auto *rec = button->AddComponent<Recorder>();
     EXPECT_EQ(GameObject::Find("Ok"), button);
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Ok"), button);
     EXPECT_EQ(GameObject::FindWithTag("Char"), button);
@@ -175,8 +176,8 @@ TEST(Lifecycle, FindByNamePathTagAndType) {
 
 TEST(Transform, WorldPoseThroughParentsAndEulerConvention) {
     Engine engine;
-    GameObject* p = GameObject::Create("p");
-    GameObject* c = GameObject::Create("c", p);
+    GameObject *p = GameObject::Create("p");
+    GameObject *c = GameObject::Create("c", p);
     p->transform().SetPosition({10, 0, 0});
     p->transform().SetEulerAngles({0, 90, 0});
     c->transform().SetLocalPosition({0, 0, 1});
@@ -200,9 +201,9 @@ TEST(Transform, WorldPoseThroughParentsAndEulerConvention) {
 TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
     Events ev; // outlives the engine, which reports OnDisable/OnDestroy as it closes
     Engine engine;
-    GameObject* off = GameObject::Create("off");
+    GameObject *off = GameObject::Create("off");
     off->SetActive(false);
-    GameObject* o = GameObject::Create("o");
+    GameObject *o = GameObject::Create("o");
     engine.Build([&] { AddRecorder(o, ev, "o"); });
     o->SetParent(off);
     EXPECT_FALSE(o->activeInHierarchy());

@@ -34,7 +34,7 @@ TEST(MainThreadQueue, WorkFromThreadsRunsOnMainThreadInOrder) {
                     seen.push_back(t * kPerThread + i);
                 });
         });
-    for (auto& th : threads)
+    for (auto &th : threads)
         th.join();
     EXPECT_TRUE(seen.empty()) << "nothing runs before the next frame";
     engine.Step();

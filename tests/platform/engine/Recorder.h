@@ -7,11 +7,11 @@
 #include "platform/engine/Engine.h"
 
 struct Recorder : fw::Behaviour {
-    std::vector<std::string>* out = nullptr;
+    std::vector<std::string> *out = nullptr;
     std::string id;
     bool recordFrames = false; // Update/LateUpdate are noisy; off unless asked for
 
-    void Rec(const std::string& what) {
+    void Rec(const std::string &what) {
         if (out)
             out->push_back(id + ":" + what);
     }

@@ -32,11 +32,11 @@ struct FieldReader : Behaviour {
     void Awake() override { seenInAwake = field; }
 };
 
-void RegisterTwoScenes(Engine& engine, FieldReader** reader) {
+void RegisterTwoScenes(Engine &engine, FieldReader **reader) {
     engine.RegisterScene("Menu", 1, [reader] {
         GameObject::Create("menu-root");
         GameObject::Create("Persistent")->AddComponent<Marker>();
-        auto* r = GameObject::Create("reader")->AddComponent<FieldReader>();
+        auto *r = GameObject::Create("reader")->AddComponent<FieldReader>();
         r->field = 42; // set after AddComponent, as a scene builder does
         *reader = r;
     });
@@ -49,7 +49,7 @@ TEST(Scenes, LoadsNextFrameWithSurvivorsAndFieldsSetBeforeAwake) {
     Engine engine;
     Marker::awakes = 0;
     Marker::first = nullptr;
-    FieldReader* reader = nullptr;
+    FieldReader *reader = nullptr;
     RegisterTwoScenes(engine, &reader);
     engine.LoadScene("Menu");
     EXPECT_EQ(GameObject::Find("menu-root"), nullptr) << "loads wait for the next frame";
@@ -78,7 +78,7 @@ TEST(Scenes, LoadsNextFrameWithSurvivorsAndFieldsSetBeforeAwake) {
 TEST(Scenes, ReloadAndUnknownScene) {
     Engine engine;
     Log::Clear();
-    FieldReader* reader = nullptr;
+    FieldReader *reader = nullptr;
     RegisterTwoScenes(engine, &reader);
     engine.LoadSceneNow(2);
     Ref<GameObject> before = GameObject::Find("game-root");
@@ -94,7 +94,7 @@ TEST(Scenes, ReloadAndUnknownScene) {
 
 TEST(Scenes, TimeScaleOutlivesSceneLoads) {
     Engine engine;
-    FieldReader* reader = nullptr;
+    FieldReader *reader = nullptr;
     RegisterTwoScenes(engine, &reader);
     engine.LoadSceneNow(1);
     Time::timeScale = 0.0f;

@@ -35,19 +35,21 @@ struct Stepper : Behaviour {
 
     int fired = 0;
     void Tick() { ++fired; }
-    const MethodTable& Methods() const override {
+    const MethodTable &Methods() const override {
         static const MethodTable t = MethodTable::Of<Stepper>({{"Tick", &Stepper::Tick}});
         return t;
     }
 };
 
-Stepper* MakeStepper() { return GameObject::Create("s")->AddComponent<Stepper>(); }
+Stepper *MakeStepper() {
+    return GameObject::Create("s")->AddComponent<Stepper>();
+}
 
 } // namespace
 
 TEST(Sequence, FirstStepRunsAtOnceAndTinyWaitEndsNextFrame) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     engine.Step();
     s->wait = 1e-11f;
     s->StartSequence(s->Run());
@@ -62,7 +64,7 @@ TEST(Sequence, FirstStepRunsAtOnceAndTinyWaitEndsNextFrame) {
 
 TEST(Sequence, WaitsCountGameTime) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->wait = 0.1f;
     s->steps = 2;
     s->StartSequence(s->Run()); // frame 0, game time 0
@@ -80,7 +82,7 @@ TEST(Sequence, WaitsCountGameTime) {
 
 TEST(Sequence, DeactivationEndsItDisablingDoesNot) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->steps = 100;
     s->wait = 0.0f;
     s->StartSequence(s->Run());
@@ -96,7 +98,7 @@ TEST(Sequence, DeactivationEndsItDisablingDoesNot) {
 
 TEST(Sequence, DeactivatingItsOwnObjectMidStepIsSafe) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->StartSequence(s->HideSelfThenContinue());
     engine.Step();
     EXPECT_EQ(s->frames.size(), 1u);
@@ -105,7 +107,7 @@ TEST(Sequence, DeactivatingItsOwnObjectMidStepIsSafe) {
 
 TEST(Sequence, StopAllAndInactiveStart) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->steps = 10;
     s->StartSequence(s->Run());
     s->StartSequence(s->Run());
@@ -120,7 +122,7 @@ TEST(Sequence, StopAllAndInactiveStart) {
 TEST(Sequence, ExceptionEndsOnlyThatSequence) {
     Engine engine;
     Log::Clear();
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->StartSequence(s->Throws());
     s->steps = 2;
     s->wait = 0.0f;
@@ -134,7 +136,7 @@ TEST(Sequence, ExceptionEndsOnlyThatSequence) {
 
 TEST(Sequence, DestroyingTheOwnerEndsIt) {
     Engine engine;
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->steps = 100;
     s->wait = 0.0f;
     s->StartSequence(s->Run());
@@ -147,7 +149,7 @@ TEST(Sequence, DestroyingTheOwnerEndsIt) {
 TEST(Invoke, ByNameInGameTimeAndCancel) {
     Engine engine;
     Log::Clear();
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->Invoke("Tick", 2.0f);
     EXPECT_TRUE(s->IsInvoking("Tick"));
     engine.Simulate(1.9f);
@@ -177,7 +179,7 @@ TEST(Invoke, ByNameInGameTimeAndCancel) {
 TEST(Invoke, AnUnknownNameIsRefusedWhenCalled) {
     Engine engine;
     Log::Clear();
-    auto* s = MakeStepper();
+    auto *s = MakeStepper();
     s->Invoke("Nope", 5.0f);
     ASSERT_EQ(Log::Count(), 1u) << "refused at the call, before any frame";
     EXPECT_NE(Log::Lines()[0].text.find("Stepper has no method named 'Nope'"), std::string::npos);

@@ -122,7 +122,8 @@ int main(int argc, char **argv) {
                 continue;
             }
             const Box b = Clamp(notes["save_notice"], pic, 0.1f);
-            const double red = Share(pic, b, nlohmann::json::array({170 / 255.0, 20 / 255.0, 20 / 255.0}), 30);
+            const double red =
+                Share(pic, b, nlohmann::json::array({170 / 255.0, 20 / 255.0, 20 / 255.0}), 30);
             if (red < 0.3)
                 fail("the unsaved-progress notice is not drawn where the notes put it");
             continue;
