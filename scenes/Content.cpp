@@ -223,22 +223,10 @@ Content Content::FromJson(const nlohmann::json &root, const std::string &fileNam
     return c;
 }
 
-namespace {
-
-std::string ReadAll(const std::filesystem::path &file) {
-    try {
-        return fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
-    } catch (const fw::JsonFileError &e) {
-        throw ContentError(e.what());
-    }
-}
-
-} // namespace
-
 Content Content::Load(const std::filesystem::path &file) {
-    Content c = Parse(ReadAll(file), file.string());
+    Content c = Parse(ReadDataFile(file), file.string());
     const std::filesystem::path levels = file.parent_path() / LevelsFile;
-    c.levels = ParseLevels(ReadAll(levels), levels.string(), c.vehiclePrices.size());
+    c.levels = ParseLevels(ReadDataFile(levels), levels.string(), c.vehiclePrices.size());
     return c;
 }
 

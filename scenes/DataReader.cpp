@@ -8,6 +8,14 @@
 #include "platform/engine/JsonFile.h"
 
 namespace scenes {
+
+std::string ReadDataFile(const std::filesystem::path &file) {
+    try {
+        return fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes);
+    } catch (const fw::JsonFileError &e) {
+        throw ContentError(e.what());
+    }
+}
 namespace {
 
 std::string Text(double d) {

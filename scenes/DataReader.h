@@ -3,6 +3,7 @@
 // "content.json: garage.vehicle_prices[1] must lie in 0..1000000000". Content, levels, layout
 // and models all read through it; each keeps only its own special checks.
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "platform/engine/Color.h"
 
 namespace scenes {
+
+// The bytes of a data file, read the one checked way (a regular file, within the size limit);
+// any fault is a ContentError naming the file.
+std::string ReadDataFile(const std::filesystem::path &file);
 
 class DataReader {
 public:

@@ -259,12 +259,7 @@ Layout Layout::Parse(const std::string &text, const std::string &fileName) {
 }
 
 Layout Layout::Load(const std::filesystem::path &file) {
-    try {
-        return Parse(fw::ReadRegularFile(file, file.string(), fw::JsonLimits{}.maxBytes),
-                     file.filename().string());
-    } catch (const fw::JsonFileError &e) {
-        throw ContentError(e.what());
-    }
+    return Parse(ReadDataFile(file), file.filename().string());
 }
 
 std::filesystem::path Layout::DefaultFile() {

@@ -9,29 +9,16 @@
 #include <unistd.h>
 
 #include "platform/engine/JsonFile.h"
+#include "tests/TempDir.h"
 
 namespace fw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static std::atomic<int> n{0};
-        path = fs::temp_directory_path() /
-               ("furrow-json-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path Write(const std::string &name, const std::string &text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
-    }
+// Named per file, so folders of different test programs never meet.
+struct TempDir : testing_files::TempDir {
+    TempDir() : testing_files::TempDir("json") {}
 };
 
 std::string ErrorOf(const std::function<void()> &f) {

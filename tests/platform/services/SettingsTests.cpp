@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/services/Settings.h"
+#include "tests/TempDir.h"
 
 using fw::Settings;
 using fw::SettingsError;
@@ -12,21 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("furrow-settings-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path Write(const std::string &name, const std::string &text) const {
-        std::ofstream(path / name) << text;
-        return path / name;
-    }
+// Named per file, so folders of different test programs never meet.
+struct TempDir : testing_files::TempDir {
+    TempDir() : testing_files::TempDir("settings") {}
 };
 
 std::string ErrorOf(const std::function<void()> &f) {
