@@ -170,7 +170,18 @@ float Hash(unsigned i) {
 
 // The game's sounds, made in code so no sound file ships: a looping tune, the farm's ambience,
 // typewriter clicks, firework bursts and a completion chime.
-std::shared_ptr<fw::AudioClip> Synth(const std::string &kind, const std::string &name) {
+// How long each kind of made sound lasts; 0 for a kind there is none of.
+float SynthSeconds(const std::string &kind) {
+    static const std::map<std::string, float> seconds{{"music", 0.3f * 16 * 2},
+                                                      {"ambience", 8.0f},
+                                                      {"typing", 1.2f},
+                                                      {"fireworks", 3.0f},
+                                                      {"chime", 1.5f}};
+    const auto it = seconds.find(kind);
+    return it == seconds.end() ? 0.0f : it->second;
+}
+
+std::vector<float> SynthSamples(const std::string &kind) {
     std::vector<float> out;
     auto seconds = [&](float s) { out.assign(static_cast<std::size_t>(s * kRate), 0.0f); };
     if (kind == "music") {
@@ -220,10 +231,14 @@ std::shared_ptr<fw::AudioClip> Synth(const std::string &kind, const std::string 
                       std::sin(kTau * 784.0f * t)) /
                      3.0f;
         }
-    } else {
-        return nullptr;
     }
-    return std::make_shared<fw::AudioClip>(name, 1, kRate, std::move(out));
+    return out;
+}
+
+// Made when first played: the music alone is seconds of sines, too much for every start.
+std::shared_ptr<fw::AudioClip> Synth(const std::string &kind, const std::string &name) {
+    const auto frames = static_cast<std::size_t>(SynthSeconds(kind) * kRate);
+    return fw::AudioClip::Generated(name, frames, 1, kRate, [kind] { return SynthSamples(kind); });
 }
 
 } // namespace
@@ -278,7 +293,7 @@ Models Models::Parse(const std::string &text, const std::string &fileName) {
         r.Object(*snd, "sounds", "must be an object of clip names");
         for (auto c = snd->begin(); c != snd->end(); ++c) {
             const std::string kind = c->is_string() ? c->get<std::string>() : "";
-            if (!Synth(kind, c.key()))
+            if (SynthSeconds(kind) <= 0.0f)
                 r.Fail("sounds." + c.key(), "must be music, ambience, typing, fireworks or chime");
             out.sounds_[c.key()] = kind;
         }

@@ -31,8 +31,12 @@ AudioClip::AudioClip(Silence, std::string name, std::size_t frames, int channels
 }
 
 const std::vector<float> &AudioClip::data() const {
-    std::call_once(made_,
-                   [this] { data_.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f); });
+    std::call_once(made_, [this] {
+        const std::size_t n = frames_ * static_cast<std::size_t>(channels_);
+        if (make_)
+            data_ = make_();
+        data_.resize(n, 0.0f); // whatever was made, as long as it said
+    });
     return data_;
 }
 
@@ -42,6 +46,14 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::size_t frame
         throw std::invalid_argument("audio clip '" + name + "': bad channel count");
     return std::shared_ptr<AudioClip>(
         new AudioClip(Silence{}, std::move(name), frames, channels, frequency));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Generated(std::string name, std::size_t frames, int channels,
+                                                int frequency,
+                                                std::function<std::vector<float>()> make) {
+    auto clip = Create(std::move(name), frames, channels, frequency);
+    clip->make_ = std::move(make);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hz, float seconds, int frequency,

@@ -3,6 +3,7 @@
 // scene objects; sources hold them by shared_ptr.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -30,6 +31,11 @@ public:
     // Silence of `frames` sample frames; its samples are made when first read.
     static std::shared_ptr<AudioClip> Create(std::string name, std::size_t frames, int channels,
                                              int frequency);
+    // Sound made by `make` when its samples are first read (a clip the player may never hear
+    // costs nothing at start); `make` must return `frames` frames.
+    static std::shared_ptr<AudioClip> Generated(std::string name, std::size_t frames, int channels,
+                                                int frequency,
+                                                std::function<std::vector<float>()> make);
     // A mono sine tone.
     static std::shared_ptr<AudioClip> Tone(std::string name, float hz, float seconds,
                                            int frequency = 44100, float amplitude = 0.5f);
@@ -55,7 +61,8 @@ private:
     int frequency_;
     std::size_t frames_;
     mutable std::vector<float> data_;
-    mutable std::once_flag made_; // silence: data_ filled on first read
+    std::function<std::vector<float>()> make_; // empty: silence
+    mutable std::once_flag made_;              // data_ filled on first read
 };
 
 } // namespace fw

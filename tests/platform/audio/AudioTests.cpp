@@ -108,6 +108,20 @@ TEST(Clip, SilenceHasItsLengthAndIsMadeWhenRead) {
     EXPECT_EQ(tone->data().size(), 22050u);
 }
 
+// A made sound is made once, when first read, at the length it was announced with.
+TEST(Clip, AGeneratedSoundIsMadeOnFirstReadAtItsLength) {
+    int made = 0;
+    auto clip = fw::AudioClip::Generated("tune", 4, 1, 8, [&made] {
+        ++made;
+        return std::vector<float>{0.5f, -0.5f}; // short: the rest is silence
+    });
+    EXPECT_EQ(clip->samples(), 4u);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->data(), (std::vector<float>{0.5f, -0.5f, 0.0f, 0.0f}));
+    clip->data();
+    EXPECT_EQ(made, 1);
+}
+
 TEST(Wav, ReadsPcmAndFloatLayouts) {
     Wav w16;
     for (int v : {0, 16384, -32768, 32767})
