@@ -80,6 +80,17 @@ struct HttpConfigTest : ::testing::Test {
         return answers.back().response;
     }
 
+    // A failed fetch answered from the stored copy, which stays as it was.
+    void ExpectAnsweredFromStoredCopy(const ConfigResponse &r, const std::string &why,
+                                      const std::string &stored) {
+        EXPECT_EQ(r.requestOrigin, ConfigOrigin::Cached);
+        EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
+        EXPECT_EQ(r.error, why);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"Remote config: fetch failed: " + why,
+                                                    "Remote config: using the stored answer"}));
+        EXPECT_EQ(Read(Stored()), stored) << "a failed answer is never stored";
+    }
+
     std::vector<std::string> Take() {
         std::vector<std::string> out;
         for (const auto &l : Log::LinesSince(seen))
@@ -187,14 +198,8 @@ TEST_F(HttpConfigTest, ABadAnswerCountsAsAFailedRequestAndKeepsTheStoredCopy) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
         server.Serve(c.body, c.status);
-        const ConfigResponse r = FetchOnce(*service);
-        EXPECT_EQ(r.requestOrigin, ConfigOrigin::Cached);
-        EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
-        EXPECT_EQ(r.error, c.why);
-        EXPECT_EQ(Take(), (Lines{"Remote config: fetch failed: " + c.why,
-                                 "Remote config: using the stored answer"}));
+        ExpectAnsweredFromStoredCopy(FetchOnce(*service), c.why, stored);
         EXPECT_EQ(service->appConfig().GetInt("AdsBrakeTime", 52), 30);
-        EXPECT_EQ(Read(Stored()), stored) << "a bad answer is never stored";
     }
 }
 
@@ -266,14 +271,8 @@ TEST_F(HttpConfigTest, AHostileServerIsAFailedRequestThatIsNeverStored) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         server.Send(c.sending);
-        const ConfigResponse r = FetchOnce(*service);
-        EXPECT_EQ(r.requestOrigin, ConfigOrigin::Cached);
-        EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
-        EXPECT_EQ(r.error, c.why);
-        EXPECT_EQ(Take(), (Lines{"Remote config: fetch failed: " + c.why,
-                                 "Remote config: using the stored answer"}));
+        ExpectAnsweredFromStoredCopy(FetchOnce(*service), c.why, stored);
         EXPECT_EQ(service->appConfig().GetInt("AdsBrakeTime", 52), 30);
-        EXPECT_EQ(Read(Stored()), stored) << "a failed answer is never stored";
     }
     // Nothing compressed is asked for.
     for (const auto &encoding : server.AcceptEncodings())
